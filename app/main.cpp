@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::printf("Main:\t\tStarting.\n");
+    return 0;
+}

@@ -1,0 +1,47 @@
+// BApplication: the application's looper, run in the calling thread by Run(). be_app points
+// to the one application object.
+#pragma once
+
+#include "Looper.h"
+#include "Roster.h"
+
+class BWindow;
+
+struct app_info {
+    thread_id thread = -1;
+    team_id team = -1;
+    entry_ref ref;
+    uint32 flags = 0;
+    char signature[256] = {};
+};
+
+class BApplication : public BLooper {
+public:
+    explicit BApplication(const char* signature);
+    BApplication(const char* signature, status_t* error);
+    ~BApplication() override;
+
+    // Runs the message loop in the calling thread; returns after the application has quit.
+    thread_id Run() override;
+    void Quit() override;
+    // Asks every window to quit (QuitRequested, then Quit for those that agree); true when
+    // all agreed.
+    bool QuitRequested() override;
+    void MessageReceived(BMessage* message) override;
+
+    status_t GetAppInfo(app_info* info) const;
+    const char* Signature() const;
+
+    int32 CountWindows() const;
+    BWindow* WindowAt(int32 index) const;
+
+    // Used by the interface kit to keep the window list.
+    void RegisterWindow(BWindow* window);
+    void UnregisterWindow(BWindow* window);
+
+private:
+    struct Data;
+    Data* fData;
+};
+
+extern BApplication* be_app;

@@ -1,0 +1,407 @@
+#include "String.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+inline unsigned char Fold(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+inline std::string_view Text(const char* text) {
+    return text != nullptr ? std::string_view(text) : std::string_view();
+}
+
+// The length of text, but at most maxLength (a NUL ends the text first).
+inline size_t BoundedLength(const char* text, int32 maxLength) {
+    if (text == nullptr || maxLength <= 0)
+        return 0;
+    const void* nul = std::memchr(text, 0, static_cast<size_t>(maxLength));
+    return nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - text)
+                          : static_cast<size_t>(maxLength);
+}
+
+// Knuth-Morris-Pratt over folded bytes: linear in haystack plus needle, whatever the input.
+size_t FindFoldedKmp(std::string_view haystack, std::string_view needle, size_t from) {
+    const size_t m = needle.size();
+    std::vector<size_t> failure(m, 0);
+    for (size_t i = 1, k = 0; i < m; ++i) {
+        while (k > 0 && Fold(needle[i]) != Fold(needle[k]))
+            k = failure[k - 1];
+        if (Fold(needle[i]) == Fold(needle[k]))
+            ++k;
+        failure[i] = k;
+    }
+    for (size_t i = from, k = 0; i < haystack.size(); ++i) {
+        while (k > 0 && Fold(haystack[i]) != Fold(needle[k]))
+            k = failure[k - 1];
+        if (Fold(haystack[i]) == Fold(needle[k]))
+            ++k;
+        if (k == m)
+            return i + 1 - m;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+namespace BPrivate {
+
+size_t FindBytes(std::string_view haystack, std::string_view needle, size_t from) {
+    if (from > haystack.size() || needle.size() > haystack.size() - from)
+        return std::string_view::npos;
+    if (needle.empty())
+        return from;
+    // glibc's memmem is the two-way algorithm: linear for every input.
+    const void* hit =
+        memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
+    return hit != nullptr ? static_cast<size_t>(static_cast<const char*>(hit) - haystack.data())
+                          : std::string_view::npos;
+}
+
+size_t FindBytesIgnoreCase(std::string_view haystack, std::string_view needle, size_t from) {
+    if (from > haystack.size() || needle.size() > haystack.size() - from)
+        return std::string_view::npos;
+    if (needle.empty())
+        return from;
+    // Short needles (markers, tags, keys) are compared directly; the work per position is
+    // bounded by the needle's length, so this stays linear in the haystack.
+    if (needle.size() > 16)
+        return FindFoldedKmp(haystack, needle, from);
+    const unsigned char first = Fold(needle[0]);
+    const size_t last = haystack.size() - needle.size();
+    for (size_t i = from; i <= last; ++i) {
+        if (Fold(haystack[i]) != first)
+            continue;
+        size_t k = 1;
+        while (k < needle.size() && Fold(haystack[i + k]) == Fold(needle[k]))
+            ++k;
+        if (k == needle.size())
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace BPrivate
+
+using BPrivate::FindBytes;
+using BPrivate::FindBytesIgnoreCase;
+
+BString::BString(const char* text) : fData(Text(text)) {}
+
+BString::BString(const char* text, int32 maxLength) : fData(text, BoundedLength(text, maxLength)) {}
+
+BString& BString::operator=(char c) {
+    fData.assign(1, c);
+    return *this;
+}
+
+BString& BString::SetTo(const char* text) {
+    fData.assign(Text(text));
+    return *this;
+}
+
+BString& BString::SetTo(const char* text, int32 maxLength) {
+    fData.assign(text != nullptr ? text : "", BoundedLength(text, maxLength));
+    return *this;
+}
+
+BString& BString::SetTo(char c, int32 count) {
+    fData.assign(count > 0 ? static_cast<size_t>(count) : 0, c);
+    return *this;
+}
+
+char BString::ByteAt(int32 offset) const {
+    if (offset < 0 || offset >= Length())
+        return 0;
+    return fData[static_cast<size_t>(offset)];
+}
+
+BString& BString::operator<<(const char* text) {
+    fData.append(Text(text));
+    return *this;
+}
+
+BString& BString::operator<<(const BString& other) {
+    fData.append(other.fData);
+    return *this;
+}
+
+BString& BString::operator<<(char c) {
+    fData.push_back(c);
+    return *this;
+}
+
+BString& BString::operator<<(int32 value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof(buffer), "%" PRId32, value);
+    return *this << buffer;
+}
+
+BString& BString::operator<<(uint32 value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof(buffer), "%" PRIu32, value);
+    return *this << buffer;
+}
+
+BString& BString::operator<<(int64 value) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof(buffer), "%" PRId64, value);
+    return *this << buffer;
+}
+
+BString& BString::operator<<(uint64 value) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof(buffer), "%" PRIu64, value);
+    return *this << buffer;
+}
+
+BString& BString::operator<<(float value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "%.2f", static_cast<double>(value));
+    return *this << buffer;
+}
+
+BString& BString::Append(const char* text) {
+    return *this << text;
+}
+
+BString& BString::Append(const BString& other) {
+    return *this << other;
+}
+
+BString& BString::Append(const char* text, int32 length) {
+    fData.append(text != nullptr ? text : "", BoundedLength(text, length));
+    return *this;
+}
+
+BString& BString::Append(char c, int32 count) {
+    if (count > 0)
+        fData.append(static_cast<size_t>(count), c);
+    return *this;
+}
+
+BString& BString::Prepend(const char* text) {
+    fData.insert(0, Text(text));
+    return *this;
+}
+
+BString& BString::Insert(const char* text, int32 position) {
+    return Insert(text, static_cast<int32>(Text(text).size()), position);
+}
+
+BString& BString::Insert(const char* text, int32 length, int32 position) {
+    if (position < 0 || position > Length())
+        return *this;
+    fData.insert(static_cast<size_t>(position), text != nullptr ? text : "",
+                 BoundedLength(text, length));
+    return *this;
+}
+
+BString& BString::Insert(char c, int32 count, int32 position) {
+    if (position < 0 || position > Length() || count <= 0)
+        return *this;
+    fData.insert(static_cast<size_t>(position), static_cast<size_t>(count), c);
+    return *this;
+}
+
+BString& BString::CopyInto(BString& into, int32 from, int32 length) const {
+    if (&into == this)
+        return into;
+    into.fData.clear();
+    if (from < 0 || from >= Length() || length <= 0)
+        return into;
+    into.fData.assign(fData, static_cast<size_t>(from), static_cast<size_t>(length));
+    return into;
+}
+
+BString& BString::MoveInto(BString& into, int32 from, int32 length) {
+    if (&into == this)
+        return into;
+    CopyInto(into, from, length);
+    Remove(from, length);
+    return into;
+}
+
+BString& BString::Truncate(int32 newLength) {
+    if (newLength < 0)
+        newLength = 0;
+    if (newLength < Length())
+        fData.resize(static_cast<size_t>(newLength));
+    return *this;
+}
+
+BString& BString::Remove(int32 from, int32 length) {
+    if (from < 0 || from >= Length() || length <= 0)
+        return *this;
+    fData.erase(static_cast<size_t>(from), static_cast<size_t>(length));
+    return *this;
+}
+
+int32 BString::FindFirst(const char* text, int32 fromOffset) const {
+    if (text == nullptr || fromOffset < 0)
+        return -1;
+    const size_t hit = FindBytes(fData, text, static_cast<size_t>(fromOffset));
+    return hit == std::string_view::npos ? -1 : static_cast<int32>(hit);
+}
+
+int32 BString::FindFirst(const BString& text, int32 fromOffset) const {
+    if (fromOffset < 0)
+        return -1;
+    const size_t hit = FindBytes(fData, text.fData, static_cast<size_t>(fromOffset));
+    return hit == std::string_view::npos ? -1 : static_cast<int32>(hit);
+}
+
+int32 BString::FindFirst(char c, int32 fromOffset) const {
+    if (fromOffset < 0 || fromOffset >= Length())
+        return -1;
+    const size_t hit = fData.find(c, static_cast<size_t>(fromOffset));
+    return hit == std::string::npos ? -1 : static_cast<int32>(hit);
+}
+
+int32 BString::IFindFirst(const char* text, int32 fromOffset) const {
+    if (text == nullptr || fromOffset < 0)
+        return -1;
+    const size_t hit = FindBytesIgnoreCase(fData, text, static_cast<size_t>(fromOffset));
+    return hit == std::string_view::npos ? -1 : static_cast<int32>(hit);
+}
+
+int32 BString::IFindFirst(const BString& text, int32 fromOffset) const {
+    if (fromOffset < 0)
+        return -1;
+    const size_t hit = FindBytesIgnoreCase(fData, text.fData, static_cast<size_t>(fromOffset));
+    return hit == std::string_view::npos ? -1 : static_cast<int32>(hit);
+}
+
+int32 BString::FindLast(const char* text) const {
+    if (text == nullptr)
+        return -1;
+    const size_t hit = fData.rfind(text);
+    return hit == std::string::npos ? -1 : static_cast<int32>(hit);
+}
+
+int32 BString::FindLast(char c) const {
+    const size_t hit = fData.rfind(c);
+    return hit == std::string::npos ? -1 : static_cast<int32>(hit);
+}
+
+BString& BString::DoReplace(std::string_view oldText, std::string_view newText, int32 maxCount,
+                            int32 fromOffset, bool ignoreCase) {
+    if (oldText.empty() || maxCount <= 0 || fromOffset < 0 || fromOffset >= Length())
+        return *this;
+    auto find = ignoreCase ? FindBytesIgnoreCase : FindBytes;
+    size_t hit = find(fData, oldText, static_cast<size_t>(fromOffset));
+    if (hit == std::string_view::npos)
+        return *this;
+    // Build the result in one pass, so that many replacements in a long text stay linear.
+    std::string result;
+    result.reserve(fData.size());
+    size_t copied = 0;
+    int32 count = 0;
+    while (hit != std::string_view::npos && count < maxCount) {
+        result.append(fData, copied, hit - copied);
+        result.append(newText);
+        copied = hit + oldText.size();
+        ++count;
+        hit = find(fData, oldText, copied);
+    }
+    result.append(fData, copied, std::string::npos);
+    fData.swap(result);
+    return *this;
+}
+
+BString& BString::ReplaceFirst(const char* oldText, const char* newText) {
+    return DoReplace(Text(oldText), Text(newText), 1, 0, false);
+}
+
+BString& BString::IReplaceFirst(const char* oldText, const char* newText) {
+    return DoReplace(Text(oldText), Text(newText), 1, 0, true);
+}
+
+BString& BString::ReplaceAll(const char* oldText, const char* newText, int32 fromOffset) {
+    return DoReplace(Text(oldText), Text(newText), INT32_MAX, fromOffset, false);
+}
+
+BString& BString::IReplaceAll(const char* oldText, const char* newText, int32 fromOffset) {
+    return DoReplace(Text(oldText), Text(newText), INT32_MAX, fromOffset, true);
+}
+
+BString& BString::Replace(const char* oldText, const char* newText, int32 maxCount,
+                          int32 fromOffset) {
+    return DoReplace(Text(oldText), Text(newText), maxCount, fromOffset, false);
+}
+
+BString& BString::IReplace(const char* oldText, const char* newText, int32 maxCount,
+                           int32 fromOffset) {
+    return DoReplace(Text(oldText), Text(newText), maxCount, fromOffset, true);
+}
+
+BString& BString::ReplaceAll(char oldChar, char newChar, int32 fromOffset) {
+    if (fromOffset < 0)
+        return *this;
+    for (size_t i = static_cast<size_t>(fromOffset); i < fData.size(); ++i) {
+        if (fData[i] == oldChar)
+            fData[i] = newChar;
+    }
+    return *this;
+}
+
+BString& BString::DoRemoveAll(std::string_view text, bool ignoreCase) {
+    return DoReplace(text, std::string_view(), INT32_MAX, 0, ignoreCase);
+}
+
+BString& BString::RemoveAll(const char* text) {
+    return DoRemoveAll(Text(text), false);
+}
+
+BString& BString::IRemoveAll(const char* text) {
+    return DoRemoveAll(Text(text), true);
+}
+
+BString& BString::RemoveFirst(const char* text) {
+    return DoReplace(Text(text), std::string_view(), 1, 0, false);
+}
+
+BString& BString::IRemoveFirst(const char* text) {
+    return DoReplace(Text(text), std::string_view(), 1, 0, true);
+}
+
+bool BString::operator==(const char* text) const {
+    return fData == Text(text);
+}
+
+int BString::Compare(const char* text) const {
+    const int result = fData.compare(Text(text));
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+int BString::ICompare(const char* text) const {
+    const std::string_view other = Text(text);
+    const size_t common = std::min(fData.size(), other.size());
+    for (size_t i = 0; i < common; ++i) {
+        const unsigned char a = Fold(fData[i]);
+        const unsigned char b = Fold(other[i]);
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    if (fData.size() == other.size())
+        return 0;
+    return fData.size() < other.size() ? -1 : 1;
+}
+
+BString& BString::ToLower() {
+    for (char& c : fData)
+        c = static_cast<char>(Fold(static_cast<unsigned char>(c)));
+    return *this;
+}
+
+BString& BString::ToUpper() {
+    for (char& c : fData) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - ('a' - 'A'));
+    }
+    return *this;
+}
