@@ -2,6 +2,136 @@
 
 #include "String.h"
 
-TEST(BStringSmoke, Builds) {
-    EXPECT_STREQ(BString().String(), "");
+namespace {
+
+struct FindCase {
+    const char* text;
+    const char* needle;
+    int32 from;
+    int32 sensitive;
+    int32 insensitive;
+};
+
+class BStringFind : public testing::TestWithParam<FindCase> {};
+
+TEST_P(BStringFind, FindsFirstOccurrenceAtOrAfterOffset) {
+    const FindCase& c = GetParam();
+    BString text(c.text);
+    EXPECT_EQ(text.FindFirst(c.needle, c.from), c.sensitive);
+    EXPECT_EQ(text.IFindFirst(c.needle, c.from), c.insensitive);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BStringFind,
+    testing::Values(FindCase{"<LIBRARY><library>", "<library>", 0, 9, 0},
+                    FindCase{"<LIBRARY><library>", "<library>", 1, 9, 9},
+                    FindCase{"abcabc", "abc", 3, 3, 3}, FindCase{"abcabc", "abc", 4, -1, -1},
+                    FindCase{"abc", "abc", -1, -1, -1}, FindCase{"abc", "", 1, 1, 1},
+                    FindCase{"abc", "abcd", 0, -1, -1}, FindCase{"abc", "c", 3, -1, -1},
+                    FindCase{"abc", "x", 99, -1, -1},
+                    // Only ASCII letters fold; other bytes compare exactly.
+                    FindCase{"\xC3\x84X", "\xC3\xA4x", 0, -1, -1},
+                    FindCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "AAAAAAAAAAAAAAAAAAAAAB", 0, -1,
+                             10}));
+
+struct ReplaceCase {
+    const char* text;
+    const char* oldText;
+    const char* newText;
+    const char* replaceAll;
+    const char* iReplaceAll;
+};
+
+class BStringReplace : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(BStringReplace, ReplacesEveryOccurrenceOfTheOriginalText) {
+    const ReplaceCase& c = GetParam();
+    BString sensitive(c.text);
+    sensitive.ReplaceAll(c.oldText, c.newText);
+    EXPECT_STREQ(sensitive.String(), c.replaceAll);
+    BString insensitive(c.text);
+    insensitive.IReplaceAll(c.oldText, c.newText);
+    EXPECT_STREQ(insensitive.String(), c.iReplaceAll);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BStringReplace,
+                         testing::Values(
+                             // The replacement is never scanned again.
+                             ReplaceCase{"&amp;amp;", "&amp;", "&", "&amp;", "&amp;"},
+                             ReplaceCase{"aaa", "a", "aa", "aaaaaa", "aaaaaa"},
+                             // Left to right, without overlapping.
+                             ReplaceCase{"aaaa", "aa", "b", "bb", "bb"},
+                             ReplaceCase{"aaa", "aa", "b", "ba", "ba"},
+                             ReplaceCase{"<BR>x<br>", "<br>", "\n", "<BR>x\n", "\nx\n"},
+                             ReplaceCase{"$WORD $word", "$word", "cat", "$WORD cat", "cat cat"},
+                             ReplaceCase{"abc", "", "x", "abc", "abc"},
+                             ReplaceCase{"", "a", "b", "", ""},
+                             ReplaceCase{"abc", "abc", "", "", ""}));
+
+TEST(BString, StringIsNeverNull) {
+    EXPECT_STREQ(BString().String(), "");
+    EXPECT_STREQ(BString(nullptr).String(), "");
+    BString text("abc");
+    text.Remove(0, 3);
+    EXPECT_STREQ(text.String(), "");
+    EXPECT_EQ(text.Length(), 0);
+}
+
+TEST(BString, NulEndsTheTakenText) {
+    const char bytes[] = {'a', 'b', '\0', 'c', 'd'};
+    BString text;
+    text.Append(bytes, 5);
+    EXPECT_EQ(text.Length(), 2);
+    text.SetTo(bytes, 1);
+    EXPECT_STREQ(text.String(), "a");
+}
+
+TEST(BString, RangesAreClamped) {
+    BString text("0123456789");
+    BString part;
+    text.CopyInto(part, 8, 10);
+    EXPECT_STREQ(part.String(), "89");
+    text.CopyInto(part, -1, 2);
+    EXPECT_STREQ(part.String(), "");
+    text.MoveInto(part, 2, 3);
+    EXPECT_STREQ(part.String(), "234");
+    EXPECT_STREQ(text.String(), "0156789");
+    text.Remove(5, 100);
+    EXPECT_STREQ(text.String(), "01567");
+    text.Remove(-1, 2).Remove(9, 1);
+    EXPECT_STREQ(text.String(), "01567");
+    EXPECT_EQ(text.ByteAt(-1), 0);
+    EXPECT_EQ(text.ByteAt(5), 0);
+    EXPECT_EQ(text.ByteAt(4), '7');
+}
+
+TEST(BString, AppendsNumbersAndText) {
+    BString text;
+    text << "n=" << int32(-12) << ' ' << 235.0f << ' ' << 2.5f << ' ' << BString("x");
+    text.Append("yz", 1);
+    EXPECT_STREQ(text.String(), "n=-12 235.00 2.50 xy");
+}
+
+TEST(BString, ReplaceFirstAndCountedReplace) {
+    BString text("a-A-a-A");
+    text.IReplace("a", "b", 1);
+    EXPECT_STREQ(text.String(), "b-A-a-A");
+    text.ReplaceFirst("A", "c");
+    EXPECT_STREQ(text.String(), "b-c-a-A");
+    text.IReplace("a", "d", 5, 5);
+    EXPECT_STREQ(text.String(), "b-c-a-d");
+    text.IRemoveAll("B-");
+    EXPECT_STREQ(text.String(), "c-a-d");
+}
+
+TEST(BString, ComparesWithAndWithoutCase) {
+    BString text("Yes");
+    EXPECT_TRUE(text == "Yes");
+    EXPECT_FALSE(text == "yes");
+    EXPECT_EQ(text.ICompare("yES"), 0);
+    EXPECT_LT(text.ICompare("yesterday"), 0);
+    EXPECT_GT(text.ICompare("ye"), 0);
+    EXPECT_EQ(BString().ICompare(""), 0);
+}
+
+} // namespace
