@@ -5,8 +5,6 @@
 #include "Looper.h"
 #include "Roster.h"
 
-class BWindow;
-
 struct app_info {
     thread_id thread = -1;
     team_id team = -1;
@@ -32,12 +30,11 @@ public:
     status_t GetAppInfo(app_info* info) const;
     const char* Signature() const;
 
+    // The interface kit keeps the window list: every window registers while it exists, and
+    // QuitRequested asks each of them (locked, QuitRequested, then Quit or Unlock).
+    void RegisterWindow(BLooper* window);
+    void UnregisterWindow(BLooper* window);
     int32 CountWindows() const;
-    BWindow* WindowAt(int32 index) const;
-
-    // Used by the interface kit to keep the window list.
-    void RegisterWindow(BWindow* window);
-    void UnregisterWindow(BWindow* window);
 
 private:
     struct Data;
