@@ -1,6 +1,7 @@
 // entry_ref and BEntry: a reference to a file system entry, by path.
 #pragma once
 
+#include "StorageDefs.h"
 #include "String.h"
 #include "SupportDefs.h"
 
@@ -34,6 +35,7 @@ public:
     status_t GetRef(entry_ref* ref) const;
     status_t GetPath(BPath* path) const;
     status_t GetParent(BEntry* parent) const;
+    // buffer holds B_FILE_NAME_LENGTH bytes.
     status_t GetName(char* buffer) const;
     status_t Remove();
     void Unset();

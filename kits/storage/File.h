@@ -12,11 +12,15 @@ public:
     BFile(const char* path, uint32 openMode);
     BFile(const entry_ref* ref, uint32 openMode);
 
-    // Paths go through the platform directory mapping. New files get mode 0644 unless
-    // SetPermissions says otherwise later.
+    // Paths go through the platform directory mapping. New files get mode 0644 (less the
+    // umask) unless SetPermissions says otherwise later. B_FAIL_IF_EXISTS creates the file
+    // and fails with B_FILE_EXISTS when the entry exists, a symbolic link included.
+    // Directories are refused with B_IS_A_DIRECTORY. Descriptors are closed on exec.
     status_t SetTo(const char* path, uint32 openMode);
     status_t SetTo(const entry_ref* ref, uint32 openMode);
 
+    // Read and Write transfer the whole size unless the file ends or an error occurs; an
+    // error after some bytes gives the short count, an error before any a negative status.
     ssize_t Read(void* buffer, size_t size);
     ssize_t Write(const void* buffer, size_t size);
     ssize_t ReadAt(off_t position, void* buffer, size_t size);

@@ -23,5 +23,10 @@ enum : uint32 {
 namespace BPrivate {
 // The platform's paths mapped onto the user's: "/boot/home/config/settings" to
 // $XDG_CONFIG_HOME (default ~/.config), "/boot/home" to $HOME; other paths stand as they are.
+// Only whole path components count: "/boot/homework" stands as it is.
 BString MapPlatformPath(const char* path);
+// The path made absolute (against the working directory), mapped and normalised: no ".",
+// "..", empty components or trailing slash. The entry need not exist. B_BAD_VALUE for a
+// null or empty path.
+status_t ResolvePlatformPath(const char* path, BString* absolute);
 } // namespace BPrivate
