@@ -1,7 +1,10 @@
 // BLooper: a thread with a FIFO message queue. Messages are handled one at a time, in the
-// order posted, with the looper locked. The lock is recursive for its holder and fails once
-// the looper is being destroyed; a thread killed while it waits for the lock never gets it.
+// order posted, with the looper locked; the lock is free between messages. The lock is
+// recursive for its holder and fails once the looper quits or is being destroyed; a thread
+// killed while it waits for the lock never gets it.
 #pragma once
+
+#include <memory>
 
 #include "Handler.h"
 #include "OS.h"
@@ -18,11 +21,14 @@ public:
     explicit BLooper(const char* name = nullptr, int32 priority = B_NORMAL_PRIORITY);
     ~BLooper() override;
 
-    // Starts the looper's own thread and returns its id. The looper must not be locked by
-    // another thread.
+    // Starts the looper's own thread, named after the looper, and returns its id (an error
+    // when it already runs). Messages are handled once whoever holds the lock releases it.
     virtual thread_id Run();
-    // Ends the loop and deletes the looper. Called by the looper's own thread it does not
-    // return; called by another thread (which must hold the lock) it waits for the loop to end.
+    // Ends the loop and deletes the looper. Called by the looper's own thread, the loop ends
+    // when the current message has been handled and the looper is deleted then; called by
+    // another thread (which should hold the lock) it waits until the looper's thread has
+    // ended and deletes the looper before it returns. From the call on, Lock (except by the
+    // holder) and PostMessage fail.
     virtual void Quit();
     virtual bool QuitRequested();
 
@@ -63,11 +69,23 @@ public:
     bool RemoveCommonFilter(BMessageFilter* filter);
 
 protected:
-    // Runs the loop in the calling thread until Quit (used by BApplication::Run).
+    // Runs the loop in the calling thread until Quit (used by BApplication::Run). A looper
+    // run this way belongs to the caller: Quit ends the loop but never deletes it.
     void RunInCallingThread();
-    // A hook for subclasses that need work done between messages (a window's drawing).
+    // Ends the loop without deleting the looper: from the looper's own thread after the
+    // current message, from another thread waiting until the loop (and the looper's own
+    // thread) has ended. True when called by the looper's own thread.
+    bool EndLoop();
+    // Called with the lock held each time a message has been handled and the queue is empty
+    // (a window draws there). Work done by other threads under the lock does not call it.
     virtual void QueueEmptied();
 
 private:
-    BPrivate::LooperState* fState;
+    static int32 LoopEntry(void* looper);
+    void Loop();
+    bool WaitForMessage();
+    bool DispatchNextMessage();
+    BHandler* FilteredTarget(BMessage* message, BHandler* target);
+
+    std::shared_ptr<BPrivate::LooperState> fState;
 };

@@ -19,7 +19,7 @@ class BMessage {
 public:
     uint32 what = 0;
 
-    BMessage() = default;
+    BMessage();
     explicit BMessage(uint32 what);
     BMessage(const BMessage& other);
     BMessage& operator=(const BMessage& other);
@@ -84,7 +84,15 @@ public:
 
 private:
     struct Field;
-    Field* FindField(const char* name, type_code type) const;
-    Field& FieldFor(const char* name, type_code type);
+    const Field* FindField(const char* name) const;
+    template <typename T> status_t AddValue(const char* name, type_code type, T value);
+    template <typename T> status_t ReplaceValue(const char* name, type_code type, T value);
+    // The stored value, or null with *status telling why not.
+    template <typename T>
+    const T* FindValue(const char* name, type_code type, int32 index, status_t* status) const;
+    // Copies the stored value out, or the type's empty value when there is none.
+    template <typename T>
+    status_t CopyValue(const char* name, type_code type, int32 index, T* value) const;
+
     std::vector<std::unique_ptr<Field>> fFields;
 };

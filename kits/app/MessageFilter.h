@@ -6,6 +6,7 @@
 class BHandler;
 class BLooper;
 class BMessage;
+class BMessageFilter;
 
 enum filter_result {
     B_SKIP_MESSAGE,

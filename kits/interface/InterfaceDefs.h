@@ -113,3 +113,6 @@ status_t beep();
 
 // Standard colours of the interface.
 rgb_color ui_panel_background();
+
+// A view colour that leaves the view unfilled: its parent shows through.
+inline constexpr rgb_color B_TRANSPARENT_COLOR{0x77, 0x74, 0x77, 0x00};

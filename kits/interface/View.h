@@ -16,6 +16,27 @@ class BMessage;
 class BWindow;
 typedef struct _cairo cairo_t;
 
+// SetMouseEventMask: the events a view keeps getting wherever the pointer is.
+enum : uint32 {
+    B_POINTER_EVENTS = 0x00000001,
+    B_KEYBOARD_EVENTS = 0x00000002,
+};
+
+// SetMouseEventMask options.
+enum : uint32 {
+    B_LOCK_WINDOW_FOCUS = 0x00000001,
+    B_SUSPEND_VIEW_FOCUS = 0x00000002,
+    B_NO_POINTER_HISTORY = 0x00000004,
+};
+
+// Fill patterns: the high colour, the low colour, or the two mixed.
+struct pattern {
+    uint8 data[8];
+};
+inline constexpr pattern B_SOLID_HIGH{{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}};
+inline constexpr pattern B_SOLID_LOW{{0, 0, 0, 0, 0, 0, 0, 0}};
+inline constexpr pattern B_MIXED_COLORS{{0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55}};
+
 class BView : public BHandler {
 public:
     BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
@@ -27,7 +48,8 @@ public:
     bool RemoveSelf();
     int32 CountChildren() const;
     BView* ChildAt(int32 index) const;
-    BView* Parent() const { return fParent; }
+    // Null for the views added to the window itself.
+    BView* Parent() const;
     BWindow* Window() const { return fWindow; }
     BView* FindView(const char* name) const;
 
@@ -40,20 +62,29 @@ public:
     void ResizeBy(float dx, float dy);
     void ResizeTo(float width, float height);
     void ScrollBy(float dx, float dy);
-    void ScrollTo(BPoint where);
+    // Moves the bounds' left top to where; the view's content scrolls the other way.
+    virtual void ScrollTo(BPoint where);
     void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
     BPoint ConvertToScreen(BPoint point) const;
     BRect ConvertToScreen(BRect rect) const;
     BPoint ConvertFromScreen(BPoint point) const;
+    BRect ConvertFromScreen(BRect rect) const;
     BPoint ConvertToParent(BPoint point) const;
     BPoint ConvertFromParent(BPoint point) const;
+    // Kit-private: the window's coordinates (origin at its content area's left top).
+    BPoint ConvertToWindow(BPoint point) const;
+    BRect ConvertToWindow(BRect rect) const;
+    BPoint ConvertFromWindow(BPoint point) const;
+    virtual void GetPreferredSize(float* width, float* height);
+    virtual void ResizeToPreferred();
     uint32 ResizingMode() const { return fResizingMode; }
     void SetResizingMode(uint32 mode) { fResizingMode = mode; }
     uint32 Flags() const { return fFlags; }
     void SetFlags(uint32 flags);
 
-    void Show();
-    void Hide();
+    virtual void Show();
+    virtual void Hide();
+    // True when this view or one of its parents is hidden, or its window is.
     bool IsHidden() const;
 
     // Colours and font.
@@ -76,9 +107,14 @@ public:
     void StrokeLine(BPoint start, BPoint end);
     void StrokeLine(BPoint end);
     void StrokeRect(BRect rect);
-    void FillRect(BRect rect);
+    void FillRect(BRect rect, ::pattern fill = B_SOLID_HIGH);
+    void FillTriangle(BPoint first, BPoint second, BPoint third, ::pattern fill = B_SOLID_HIGH);
+    void FillEllipse(BRect rect, ::pattern fill = B_SOLID_HIGH);
+    void StrokeEllipse(BRect rect);
+    // The baseline's left end at where (or the pen); the pen moves to the text's end.
     void DrawString(const char* text, BPoint where);
     void DrawString(const char* text);
+    void DrawString(const char* text, int32 length, BPoint where);
     void MovePenTo(BPoint where);
     void MovePenTo(float x, float y) { MovePenTo(BPoint(x, y)); }
     BPoint PenLocation() const { return fPen; }
@@ -113,12 +149,20 @@ public:
     void SetViewCursor(const BCursor* cursor, bool sync = true);
 
     // Kit-private: the cairo context of the drawing in progress (null outside drawing), in
-    // this view's coordinates and clipped to it. Used by the kit's own text drawing.
+    // this view's coordinates and clipped to it. Used by the kit's own text drawing. Colours
+    // are opaque there, as in the other drawing calls (alpha is ignored).
     cairo_t* DrawingContext() const;
 
 private:
     friend class BWindow;
     friend struct ViewDrawing;
+
+    void AttachTo(BWindow* window);
+    void DetachFromWindow();
+    void CallAllAttached();
+    void FollowParentResize(float dx, float dy);
+    void InvalidateInParent();
+    void SetSourceColor(::pattern fill) const;
 
     BRect fFrame;
     BPoint fScroll{0, 0};
@@ -135,4 +179,7 @@ private:
     BPoint fPen{0, 0};
     const BCursor* fCursor = nullptr;
     uint32 fEventMask = 0;
+    bool fIsTopView = false;
+    // Set while the window draws this view.
+    cairo_t* fContext = nullptr;
 };

@@ -71,9 +71,15 @@ namespace BPrivate {
 class ShortcutHandler {
 public:
     virtual ~ShortcutHandler() = default;
-    // key is the lower-cased first byte of the key; true when the key was taken.
+    // key is the lower-cased first byte of the key, modifiers as ShortcutModifiers gives
+    // them; true when the key was taken.
     virtual bool HandleShortcut(uint32 key, uint32 modifiers) = 0;
 };
+
+// The modifiers that tell shortcuts apart: B_COMMAND_KEY, B_CONTROL_KEY, B_OPTION_KEY, and
+// B_SHIFT_KEY for letters only (other characters may need Shift to be typed at all, as the
+// colon does).
+uint32 ShortcutModifiers(uint32 key, uint32 modifiers);
 } // namespace BPrivate
 
 class BWindow : public BLooper {
@@ -166,12 +172,35 @@ public:
     void InvalidateView(BView* view, BRect rect);
     void SetFocusView(BView* view, bool focus);
     void ViewCursorChanged(BView* view);
+    void ViewEventMaskChanged(BView* view);
     void ViewRemoved(BView* view);
+    // Kit-private: a key that view's KeyDown left alone (Return for the default button,
+    // Tab to the next navigable view).
+    void KeyNotTaken(BView* view, const char* bytes, int32 numBytes);
+    // Kit-private: while grabbed, this window gets every mouse and key event of the
+    // process's windows, in its own coordinates (a menu tracks the mouse that way).
+    void SetMouseGrab(bool grab);
+    // Kit-private: the number of updates drawn so far.
+    int32 CountUpdates() const;
 
 protected:
     void QueueEmptied() override;
 
 private:
+    void BecomeVisible();
+    void BecomeHidden();
+    void SetContentSize(float width, float height, bool tellServer);
+    void DispatchWindowEvent(BMessage* message);
+    void DispatchMouse(BMessage* message);
+    void DeliverMouse(BMessage* message, BView* view, BPoint where, int32 transit);
+    void DispatchKey(BMessage* message);
+    bool TakeShortcut(const char* bytes, uint32 modifiers);
+    void PulseViews();
+    void ShowCursorOf(BView* view);
+    void Update(bool now);
+    void DrawInvalid();
+    void AnswerSyncs();
+
     struct Data;
     Data* fData;
 };

@@ -1,8 +1,12 @@
 // Threads, teams and time.
 //
-// A thread is created suspended by spawn_thread and started by resume_thread. kill_thread ends
-// a thread at its next cancellation point (every blocking libc call and every blocking wait of
-// the kits) and returns once it has ended; killing a thread that has ended does nothing.
+// A thread is created suspended by spawn_thread and started by resume_thread; its entry's
+// result is its exit status. Ids are positive; every thread has one, also the threads that
+// spawn_thread did not make (the main thread), from the first time they ask for it.
+// kill_thread ends a thread at its next cancellation point (every blocking libc call and
+// every blocking wait of the kits, see WaitCondition.h) and returns once it has ended. Killing
+// a thread that has ended, or an unknown id, does nothing and returns B_BAD_THREAD_ID; a
+// thread that spawn_thread did not make cannot be killed (B_NOT_ALLOWED).
 // A team is a process; its id is the process id.
 #pragma once
 
@@ -41,7 +45,9 @@ typedef struct {
 thread_id spawn_thread(thread_func function, const char* name, int32 priority, void* data);
 status_t resume_thread(thread_id thread);
 status_t kill_thread(thread_id thread);
-// Waits until the thread has ended; its entry's result goes to exitValue.
+// Waits until the thread has ended (starting it first when it is still suspended); its entry's
+// result goes to exitValue, B_INTERRUPTED for a killed thread. The status of the last few
+// hundred ended threads is kept.
 status_t wait_for_thread(thread_id thread, status_t* exitValue);
 status_t get_thread_info(thread_id thread, thread_info* info);
 // The calling thread's id when name is null; otherwise the first live thread of that name.

@@ -1,0 +1,175 @@
+// The lookup engine at scale. The text pipeline (splitting, link conversion, HTML stripping)
+// on generated pages of 100 KB (500 items, 5,000 tags) and 1 MB (5,000 items, 50,000 tags):
+// the time must grow with the page, not with its square. And one whole exchange with a local
+// dictd, beside Debian's dict client asking the same server for the same words.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#if __has_include("MemoryHost.h")
+
+#include "DictServer.h"
+#include "MemoryHost.h"
+#include "PeerProcess.h"
+#include "TestHome.h"
+#include "lookup/HtmlStripper.h"
+#include "lookup/LinkConverter.h"
+#include "lookup/RemoteLookup.h"
+
+namespace {
+
+// Sends the diagnostic lines to /dev/null while it lives; printing them stays part of the
+// measured work, as it is part of every lookup.
+class QuietStdout {
+public:
+    QuietStdout() : fSaved(dup(STDOUT_FILENO)) {
+        std::fflush(stdout);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        close(null);
+    }
+    ~QuietStdout() {
+        std::fflush(stdout);
+        dup2(fSaved, STDOUT_FILENO);
+        close(fSaved);
+    }
+
+private:
+    int fSaved;
+};
+
+// A page of definitions: each item about 200 bytes with ten tags, two of them a link.
+BString Page(int items) {
+    std::string page = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
+                       "<html><head><title>Definitions</title></head><body><ol>\n";
+    for (int i = 0; i < items; i++) {
+        page += "<li><b>word " + std::to_string(i) +
+                "</b> a definition with a link to <a href=\"/define?q=w" + std::to_string(i) +
+                "\">another</a> word &amp; <i>some</i> <span class=\"c\">more"
+                "</span> text&nbsp;to read, and still a little more text here</li>\n";
+    }
+    page += "</ol></body></html>\n";
+    return BString(page.c_str());
+}
+
+void SetWebSource(MemoryHost& host) {
+    host.fields[SourceField::HTTP] = "yes";
+    host.fields[SourceField::LIST_START] = "<ol>";
+    host.fields[SourceField::LIST_END] = "</ol>";
+    host.fields[SourceField::ITEM_START] = "<li>";
+    host.fields[SourceField::ITEM_END] = "</li>";
+    host.fields[SourceField::LINK_START] = "<a href=\"$wild\">";
+    host.fields[SourceField::LINK_END] = "</a>";
+}
+
+void BM_Pipeline(benchmark::State& state) {
+    const BString page = Page(int(state.range(0)));
+    QuietStdout quiet;
+    for (auto _ : state) {
+        MemoryHost host;
+        SetWebSource(host);
+        const int32 items = RemoteLookup::CountOccurrences(page, "<li>");
+        host.lastDefinition = items - 1;
+        host.definitions.assign(size_t(items), BString());
+        host.SplitDefinitions(page);
+        benchmark::DoNotOptimize(host.definitions.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.Length());
+}
+BENCHMARK(BM_Pipeline)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The two passes on the whole page at once: one long text instead of many short ones.
+void BM_ConvertLinks(benchmark::State& state) {
+    const BString page = Page(int(state.range(0)));
+    const LinkConverter converter("<a href=\"$wild\">", "</a>");
+    for (auto _ : state) {
+        BString text = page;
+        converter.Convert(text);
+        benchmark::DoNotOptimize(text.String());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.Length());
+}
+BENCHMARK(BM_ConvertLinks)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_StripHtml(benchmark::State& state) {
+    const BString page = Page(int(state.range(0)));
+    for (auto _ : state) {
+        BString text = page;
+        HtmlStripper::Strip(text);
+        benchmark::DoNotOptimize(text.String());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.Length());
+}
+BENCHMARK(BM_StripHtml)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+const char* const kWords[] = {"house", "home", "foot race"};
+
+void DictExchange(benchmark::State& state, int port) {
+    QuietStdout quiet;
+    size_t next = 0;
+    for (auto _ : state) {
+        MemoryHost host;
+        host.fields[SourceField::LOCATION] = "127.0.0.1";
+        host.fields[SourceField::PORT] = std::to_string(port).c_str();
+        host.fields[SourceField::HTTP] = "no";
+        host.fields[SourceField::OPEN] = "DEFINE words \"$word\"\r\nQUIT\r\n";
+        host.fields[SourceField::LIST_START] = "150 ";
+        host.fields[SourceField::LIST_END] = "\n250 ";
+        host.fields[SourceField::ITEM_START] = "151 ";
+        host.fields[SourceField::ITEM_END] = "\r\n.\r";
+        host.fields[SourceField::NO_RESULTS] = "552 ";
+        host.word = kWords[next++ % 3];
+        if (RemoteLookup(host).Run() != 0 || host.searchState != 2) {
+            state.SkipWithError("the lookup failed");
+            break;
+        }
+    }
+}
+
+void DictClient(benchmark::State& state, int port) {
+    size_t next = 0;
+    for (auto _ : state) {
+        if (!PeerProcess::RunToEnd({"/usr/bin/dict", "-h", "127.0.0.1", "-p", std::to_string(port),
+                                    "-d", "words", kWords[next++ % 3]},
+                                   "/dev/null", "/dev/null", 10000)) {
+            state.SkipWithError("dict failed (install the Debian package dict)");
+            break;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TestHome home;
+    DictServer dict;
+    const std::string error =
+        dict.Start(home.MakeFolder("dictd"), "words", LOOKUP_FIXTURE_DIR "/dict_words.txt");
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const int port = dict.Port();
+    benchmark::RegisterBenchmark("BM_DictExchange/verbarium", DictExchange, port)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_DictExchange/dict_client", DictClient, port)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+#else
+
+// The benchmark uses the test servers and the in-memory lookup host of tests/peers.
+int main() {
+    std::fprintf(stderr, "bench_LookupBench needs the test library: configure with "
+                         "-DVERBARIUM_TESTS=ON\n");
+    return 1;
+}
+
+#endif

@@ -1,0 +1,116 @@
+#include "Application.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "AppDefs.h"
+
+BApplication* be_app = nullptr;
+
+struct BApplication::Data {
+    BString signature;
+    thread_id creator = -1;
+    mutable std::mutex windowsMutex;
+    std::vector<BLooper*> windows;
+
+    std::vector<BLooper*> Windows() const {
+        std::lock_guard<std::mutex> guard(windowsMutex);
+        return windows;
+    }
+    bool IsRegistered(BLooper* window) const {
+        std::lock_guard<std::mutex> guard(windowsMutex);
+        return std::find(windows.begin(), windows.end(), window) != windows.end();
+    }
+};
+
+BApplication::BApplication(const char* signature) : BApplication(signature, nullptr) {}
+
+BApplication::BApplication(const char* signature, status_t* error)
+    : BLooper(signature), fData(new Data) {
+    fData->signature = signature;
+    fData->creator = find_thread(nullptr);
+    be_app = this;
+    // A send on a connection that the peer has closed must fail, not end the program.
+    signal(SIGPIPE, SIG_IGN);
+    if (error != nullptr)
+        *error = strncmp(fData->signature.String(), "application/", 12) == 0 ? B_OK : B_BAD_VALUE;
+}
+
+BApplication::~BApplication() {
+    if (be_app == this)
+        be_app = nullptr;
+    delete fData;
+}
+
+thread_id BApplication::Run() {
+    RunInCallingThread();
+    return find_thread(nullptr);
+}
+
+void BApplication::Quit() {
+    EndLoop();
+}
+
+bool BApplication::QuitRequested() {
+    bool allAgreed = true;
+    for (BLooper* window : fData->Windows()) {
+        // A window may have gone since the list was copied; Lock fails for one that quits.
+        if (!fData->IsRegistered(window) || !window->Lock())
+            continue;
+        if (window->QuitRequested()) {
+            window->Quit();
+        } else {
+            window->Unlock();
+            allAgreed = false;
+        }
+    }
+    return allAgreed;
+}
+
+void BApplication::MessageReceived(BMessage* message) {
+    BLooper::MessageReceived(message);
+}
+
+status_t BApplication::GetAppInfo(app_info* info) const {
+    if (info == nullptr)
+        return B_BAD_VALUE;
+    const thread_id loopThread = Thread();
+    info->thread = loopThread >= 0 ? loopThread : fData->creator;
+    info->team = getpid();
+    info->flags = 0;
+    strncpy(info->signature, fData->signature.String(), sizeof(info->signature) - 1);
+    info->signature[sizeof(info->signature) - 1] = '\0';
+    char executable[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", executable, sizeof(executable) - 1);
+    if (length < 0)
+        return B_ENTRY_NOT_FOUND;
+    executable[length] = '\0';
+    info->ref = entry_ref(executable);
+    return B_OK;
+}
+
+const char* BApplication::Signature() const {
+    return fData->signature.String();
+}
+
+void BApplication::RegisterWindow(BLooper* window) {
+    std::lock_guard<std::mutex> guard(fData->windowsMutex);
+    if (std::find(fData->windows.begin(), fData->windows.end(), window) == fData->windows.end())
+        fData->windows.push_back(window);
+}
+
+void BApplication::UnregisterWindow(BLooper* window) {
+    std::lock_guard<std::mutex> guard(fData->windowsMutex);
+    std::erase(fData->windows, window);
+}
+
+int32 BApplication::CountWindows() const {
+    std::lock_guard<std::mutex> guard(fData->windowsMutex);
+    return static_cast<int32>(fData->windows.size());
+}

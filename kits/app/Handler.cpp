@@ -1,0 +1,53 @@
+#include "Handler.h"
+
+#include <algorithm>
+
+#include "Looper.h"
+#include "MessageFilter.h"
+
+BHandler::BHandler(const char* name) : fName(name) {}
+
+BHandler::~BHandler() {
+    if (fLooper != nullptr && fLooper != this)
+        fLooper->RemoveHandler(this);
+    for (BMessageFilter* filter : fFilters)
+        filter->fOwner = nullptr;
+}
+
+void BHandler::MessageReceived(BMessage* message) {
+    if (fNextHandler != nullptr)
+        fNextHandler->MessageReceived(message);
+}
+
+void BHandler::AddFilter(BMessageFilter* filter) {
+    if (filter == nullptr || filter->fOwner != nullptr)
+        return;
+    filter->fOwner = this;
+    fFilters.push_back(filter);
+}
+
+bool BHandler::RemoveFilter(BMessageFilter* filter) {
+    auto found = std::find(fFilters.begin(), fFilters.end(), filter);
+    if (found == fFilters.end())
+        return false;
+    fFilters.erase(found);
+    filter->fOwner = nullptr;
+    return true;
+}
+
+bool BHandler::LockLooper() {
+    BLooper* looper = fLooper;
+    if (looper == nullptr || !looper->Lock())
+        return false;
+    // The handler may have moved to another looper while this thread waited.
+    if (fLooper != looper) {
+        looper->Unlock();
+        return false;
+    }
+    return true;
+}
+
+void BHandler::UnlockLooper() {
+    if (fLooper != nullptr)
+        fLooper->Unlock();
+}

@@ -1,0 +1,32 @@
+// The kit's control look: bevels and arrows drawn through a view's own drawing calls, shared
+// by the buttons, scroll bars and fields so that they look alike. Each leaves the view's high
+// colour as it found it.
+#pragma once
+
+#include "GraphicsDefs.h"
+#include "Rect.h"
+
+class BView;
+
+namespace BPrivate {
+
+// factor below 1 darkens toward black, above 1 lightens toward white (2 is white). The
+// result is opaque.
+rgb_color Tint(rgb_color color, float factor);
+
+// A raised face (light top and left edges, dark bottom and right, a dark outline); pressed
+// swaps the edges and darkens the face.
+void DrawBevel(BView* view, BRect rect, rgb_color base, bool pressed);
+
+// A view still in the default white takes its parent's view colour, as its view and low
+// colour; colours set before the view was attached stay.
+void AdoptParentColors(BView* view);
+
+// The baseline that centres a line of the view's font between top and bottom.
+float CentredBaseline(const BView* view, float top, float bottom);
+
+enum class Direction { kUp, kDown, kLeft, kRight };
+// A filled triangle pointing in direction, centred in rect.
+void DrawArrow(BView* view, BRect rect, Direction direction, rgb_color color);
+
+} // namespace BPrivate

@@ -1,0 +1,124 @@
+#include "Font.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "PangoText.h"
+
+namespace {
+
+// Pixels; "Lookup" and its neighbours, sized from StringWidth, fit their query row at this.
+constexpr float kDefaultSize = 11;
+constexpr const char* kSansFamily = "DejaVu Sans";
+constexpr const char* kMonoFamily = "DejaVu Sans Mono";
+
+BFont MakeFont(const char* family, uint16 face) {
+    BFont font;
+    font.SetFamilyAndStyle(family, nullptr);
+    font.SetFace(face);
+    return font;
+}
+
+const BFont sPlainFont = MakeFont(kSansFamily, B_REGULAR_FACE);
+const BFont sBoldFont = MakeFont(kSansFamily, B_BOLD_FACE);
+const BFont sFixedFont = MakeFont(kMonoFamily, B_REGULAR_FACE);
+
+// The key of a measurement: the font and the text.
+std::string CacheKey(const BFont& font, const char* text, int32 length) {
+    std::string key(font.Family());
+    key += '\0';
+    key += std::to_string(font.Face());
+    key += '\0';
+    key += std::to_string(font.Size());
+    key += '\0';
+    key.append(text, length);
+    return key;
+}
+
+// Labels and status lines are measured again and again; the cache keeps one thread's
+// measurements and starts over when it has grown large.
+float CachedWidth(const BFont& font, const char* text, int32 length) {
+    constexpr size_t kMaxEntries = 4096;
+    thread_local std::unordered_map<std::string, float> widths;
+    std::string key = CacheKey(font, text, length);
+    auto found = widths.find(key);
+    if (found != widths.end())
+        return found->second;
+    if (widths.size() >= kMaxEntries)
+        widths.clear();
+    float width = BPrivate::MeasureText(font, text, length);
+    widths.emplace(std::move(key), width);
+    return width;
+}
+
+font_height MeasureHeight(const BFont& font) {
+    PangoFontDescription* description = BPrivate::CreateFontDescription(font);
+    PangoFontMetrics* metrics =
+        pango_context_get_metrics(BPrivate::ThreadPangoContext(), description, nullptr);
+    font_height height;
+    height.ascent = static_cast<float>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
+    height.descent = static_cast<float>(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
+    height.leading = 0;
+    pango_font_metrics_unref(metrics);
+    pango_font_description_free(description);
+    return height;
+}
+
+} // namespace
+
+const BFont* be_plain_font = &sPlainFont;
+const BFont* be_bold_font = &sBoldFont;
+const BFont* be_fixed_font = &sFixedFont;
+
+BFont::BFont() : fFamily(kSansFamily), fSize(kDefaultSize), fFace(B_REGULAR_FACE) {}
+
+BFont::BFont(const BFont* font) : BFont() {
+    if (font != nullptr)
+        *this = *font;
+}
+
+void BFont::SetFamilyAndStyle(const char* family, const char* style) {
+    if (family != nullptr)
+        fFamily = family;
+    if (style == nullptr)
+        return;
+    uint16 face = 0;
+    if (strstr(style, "Bold") != nullptr)
+        face |= B_BOLD_FACE;
+    if (strstr(style, "Italic") != nullptr || strstr(style, "Oblique") != nullptr)
+        face |= B_ITALIC_FACE;
+    fFace = face != 0 ? face : static_cast<uint16>(B_REGULAR_FACE);
+}
+
+void BFont::SetSize(float size) {
+    if (size > 0)
+        fSize = size;
+}
+
+void BFont::SetFace(uint16 face) {
+    fFace = face;
+}
+
+float BFont::StringWidth(const char* text) const {
+    return text != nullptr ? StringWidth(text, static_cast<int32>(strlen(text))) : 0;
+}
+
+float BFont::StringWidth(const char* text, int32 length) const {
+    if (text == nullptr || length <= 0)
+        return 0;
+    return CachedWidth(*this, text, static_cast<int32>(strnlen(text, length)));
+}
+
+void BFont::GetHeight(font_height* height) const {
+    thread_local std::unordered_map<std::string, font_height> heights;
+    std::string key = CacheKey(*this, "", 0);
+    auto found = heights.find(key);
+    if (found == heights.end())
+        found = heights.emplace(std::move(key), MeasureHeight(*this)).first;
+    *height = found->second;
+}
+
+bool BFont::operator==(const BFont& other) const {
+    return fFamily == other.fFamily && fSize == other.fSize && fFace == other.fFace;
+}

@@ -1,0 +1,85 @@
+#include "MenuField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Menu.h"
+#include "MenuFieldBar.h"
+#include "MenuItem.h"
+
+namespace {
+
+// Room for a line of text in a field with a one-pixel border.
+float FieldHeight(const BView* view) {
+    font_height height;
+    view->GetFontHeight(&height);
+    return std::ceil(height.ascent + height.descent + height.leading) + 2;
+}
+
+float DividerFor(const BView* view, const char* label) {
+    return label != nullptr && label[0] != '\0' ? std::ceil(view->StringWidth(label)) + 5 : 0;
+}
+
+} // namespace
+
+BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* menu,
+                       uint32 resizingMode, uint32 flags)
+    : BView(frame, name, resizingMode, flags), fLabel(label), fMenu(menu) {
+    ResizeTo(Bounds().Width(), std::max(Bounds().Height(), FieldHeight(this)));
+    fDivider = DividerFor(this, label);
+    const BRect bounds = Bounds();
+    fBar = new BPrivate::MenuFieldBar(BRect(fDivider, 0, bounds.right, bounds.bottom), menu);
+    AddChild(fBar);
+    // A menu that already has its mark shows it from the start.
+    if (menu != nullptr && menu->IsLabelFromMarked())
+        menu->SetLabelFromMarked(true);
+}
+
+void BMenuField::AttachedToWindow() {
+    if (BView* parent = Parent()) {
+        SetViewColor(parent->ViewColor());
+        SetLowColor(parent->ViewColor());
+    }
+    BView::AttachedToWindow();
+}
+
+void BMenuField::Draw(BRect) {
+    if (fLabel.IsEmpty() || fDivider <= 0)
+        return;
+    const BRect bounds = Bounds();
+    font_height height;
+    GetFontHeight(&height);
+    const float baseline =
+        std::floor((bounds.top + bounds.bottom + 1 + height.ascent - height.descent) / 2);
+    SetHighColor(IsEnabled() ? rgb_color{0, 0, 0, 255} : BMenu::DisabledTextColor());
+    DrawString(fLabel.String(), BPoint(0, baseline));
+}
+
+void BMenuField::SetLabel(const char* label) {
+    fLabel = label;
+    Invalidate();
+}
+
+void BMenuField::SetDivider(float divider) {
+    fDivider = std::max(0.0f, divider);
+    fBar->MoveTo(fDivider, 0);
+    fBar->ResizeTo(std::max(0.0f, Bounds().Width() - fDivider), Bounds().Height());
+    Invalidate();
+}
+
+void BMenuField::SetEnabled(bool enabled) {
+    fBar->SetEnabled(enabled);
+    Invalidate();
+}
+
+bool BMenuField::IsEnabled() const {
+    return fBar->IsEnabled() && (fMenu == nullptr || fMenu->IsEnabled());
+}
+
+BMenuBar* BMenuField::MenuBar() const {
+    return fBar;
+}
+
+BMenuItem* BMenuField::MenuItem() const {
+    return fBar->ItemAt(0);
+}

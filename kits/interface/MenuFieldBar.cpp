@@ -1,0 +1,68 @@
+#include "MenuFieldBar.h"
+
+#include <cmath>
+
+#include "ControlLook.h"
+#include "MenuItem.h"
+
+namespace BPrivate {
+
+namespace {
+
+constexpr float kLabelInset = 5;
+constexpr float kArrowWidth = 12;
+
+// The label, cut at a character boundary and ended with "..." when it is wider than width.
+BString FittedLabel(const BView* view, const char* label, float width) {
+    BString text(label);
+    if (view->StringWidth(text.String()) <= width)
+        return text;
+    while (text.Length() > 0) {
+        int32 end = text.Length() - 1;
+        // Step back over UTF-8 continuation bytes so that no character is cut in half.
+        while (end > 0 && (static_cast<uint8>(text.ByteAt(end)) & 0xC0) == 0x80)
+            end--;
+        text.Truncate(end);
+        BString shown(text);
+        shown << "...";
+        if (view->StringWidth(shown.String()) <= width)
+            return shown;
+    }
+    return text;
+}
+
+} // namespace
+
+MenuFieldBar::MenuFieldBar(BRect frame, BMenu* menu)
+    : BMenuBar(frame, "menu field bar", B_FOLLOW_ALL_SIDES, B_ITEMS_IN_ROW, false) {
+    AddItem(new BMenuItem(menu));
+}
+
+BRect MenuFieldBar::TitleFrame(const BMenuItem*) const {
+    return Bounds();
+}
+
+void MenuFieldBar::Draw(BRect) {
+    const BRect bounds = Bounds();
+    BMenuItem* item = ItemAt(0);
+    const bool enabled = item != nullptr && item->IsEnabled();
+    DrawBevel(this, bounds, BackgroundColor(), IsTracking());
+
+    const rgb_color text = enabled ? rgb_color{0, 0, 0, 255} : DisabledTextColor();
+    DrawArrow(
+        this,
+        BRect(bounds.right - kArrowWidth, bounds.top + 3, bounds.right - 3, bounds.bottom - 3),
+        Direction::kDown, text);
+    if (item == nullptr)
+        return;
+    font_height height;
+    GetFontHeight(&height);
+    const float baseline =
+        std::floor((bounds.top + bounds.bottom + 1 + height.ascent - height.descent) / 2);
+    const float room = bounds.Width() - kLabelInset - kArrowWidth - 2;
+    SetHighColor(text);
+    DrawString(FittedLabel(this, item->Label(), room).String(),
+               BPoint(bounds.left + kLabelInset, baseline));
+}
+
+} // namespace BPrivate

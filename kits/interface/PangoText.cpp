@@ -1,0 +1,93 @@
+#include "PangoText.h"
+
+#include <glib.h>
+
+namespace BPrivate {
+
+namespace {
+
+// The thread's context and one layout for measuring and drawing single lines.
+struct ThreadText {
+    PangoContext* context;
+    PangoLayout* layout;
+
+    ThreadText() {
+        PangoFontMap* fontMap = pango_cairo_font_map_get_default();
+        context = pango_font_map_create_context(fontMap);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+        pango_cairo_context_set_font_options(context, options);
+        cairo_font_options_destroy(options);
+        layout = pango_layout_new(context);
+    }
+    ~ThreadText() {
+        g_object_unref(layout);
+        g_object_unref(context);
+    }
+};
+
+ThreadText& ThisThread() {
+    thread_local ThreadText text;
+    return text;
+}
+
+} // namespace
+
+std::string ValidUTF8(const char* text, int32 length) {
+    std::string valid(text, length);
+    size_t offset = 0;
+    while (offset < valid.size()) {
+        const gchar* end = nullptr;
+        if (g_utf8_validate(valid.data() + offset, valid.size() - offset, &end))
+            break;
+        offset = end - valid.data();
+        valid[offset++] = kInvalidBytePlaceholder;
+    }
+    return valid;
+}
+
+PangoFontDescription* CreateFontDescription(const BFont& font) {
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, font.Family());
+    pango_font_description_set_weight(
+        description, (font.Face() & B_BOLD_FACE) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(
+        description, (font.Face() & B_ITALIC_FACE) != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(description, font.Size() * PANGO_SCALE);
+    return description;
+}
+
+PangoContext* ThreadPangoContext() {
+    return ThisThread().context;
+}
+
+// Sets the thread's line layout to the text in the font.
+static PangoLayout* LineLayout(const BFont& font, const char* text, int32 length) {
+    PangoLayout* layout = ThisThread().layout;
+    PangoFontDescription* description = CreateFontDescription(font);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+    std::string valid = ValidUTF8(text, length);
+    pango_layout_set_text(layout, valid.data(), static_cast<int>(valid.size()));
+    return layout;
+}
+
+float MeasureText(const BFont& font, const char* text, int32 length) {
+    int width = 0;
+    pango_layout_get_size(LineLayout(font, text, length), &width, nullptr);
+    return static_cast<float>(width) / PANGO_SCALE;
+}
+
+float DrawText(cairo_t* cr, const BFont& font, const char* text, int32 length, BPoint baseline) {
+    PangoLayout* layout = LineLayout(font, text, length);
+    float ascent = static_cast<float>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    int width = 0;
+    pango_layout_get_size(layout, &width, nullptr);
+    cairo_move_to(cr, baseline.x, baseline.y - ascent);
+    pango_cairo_show_layout(cr, layout);
+    return static_cast<float>(width) / PANGO_SCALE;
+}
+
+} // namespace BPrivate

@@ -1,0 +1,83 @@
+#include "ScrollView.h"
+
+#include "ControlLook.h"
+#include "ScrollBar.h"
+
+float BScrollView::BorderSize(border_style border) {
+    switch (border) {
+        case B_FANCY_BORDER:
+            return 2;
+        case B_PLAIN_BORDER:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+BRect BScrollView::FrameAround(BView* target, bool horizontal, bool vertical,
+                               border_style border) {
+    BRect frame = target->Frame();
+    float size = BorderSize(border);
+    frame.InsetBy(-size, -size);
+    if (vertical)
+        frame.right += B_V_SCROLL_BAR_WIDTH;
+    if (horizontal)
+        frame.bottom += B_H_SCROLL_BAR_HEIGHT;
+    return frame;
+}
+
+BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, uint32 flags,
+                         bool horizontal, bool vertical, border_style border)
+    : BView(FrameAround(target, horizontal, vertical, border), name, resizingMode,
+            flags | B_FRAME_EVENTS),
+      fTarget(target), fBorder(border) {
+    const float size = BorderSize(border);
+    const BRect inside = target->Bounds().OffsetToCopy(size, size);
+    target->MoveTo(size, size);
+    AddChild(target);
+    if (vertical) {
+        BRect frame(inside.right + 1, inside.top, inside.right + B_V_SCROLL_BAR_WIDTH,
+                    inside.bottom);
+        fVerticalBar = new BScrollBar(frame, "_VSB_", target, 0, 0, B_VERTICAL);
+        AddChild(fVerticalBar);
+    }
+    if (horizontal) {
+        BRect frame(inside.left, inside.bottom + 1, inside.right,
+                    inside.bottom + B_H_SCROLL_BAR_HEIGHT);
+        fHorizontalBar = new BScrollBar(frame, "_HSB_", target, 0, 0, B_HORIZONTAL);
+        AddChild(fHorizontalBar);
+    }
+}
+
+BScrollView::~BScrollView() = default;
+
+BScrollBar* BScrollView::ScrollBar(orientation direction) const {
+    return direction == B_VERTICAL ? fVerticalBar : fHorizontalBar;
+}
+
+void BScrollView::SetBorder(border_style border) {
+    // The children keep their places; only the frame line changes.
+    fBorder = border;
+    Invalidate();
+}
+
+void BScrollView::Draw(BRect) {
+    // A sunken frame: dark above and to the left, light below and to the right.
+    BRect bounds = Bounds();
+    rgb_color base = BPrivate::Tint(ViewColor(), 1);
+    auto frame = [this](BRect rect, rgb_color topLeft, rgb_color bottomRight) {
+        SetHighColor(topLeft);
+        StrokeLine(rect.LeftBottom(), rect.LeftTop());
+        StrokeLine(rect.RightTop());
+        SetHighColor(bottomRight);
+        StrokeLine(rect.RightBottom());
+        StrokeLine(rect.LeftBottom());
+    };
+    if (fBorder == B_FANCY_BORDER) {
+        frame(bounds, BPrivate::Tint(base, 0.75f), BPrivate::Tint(base, 1.7f));
+        frame(bounds.InsetByCopy(1, 1), BPrivate::Tint(base, 0.45f), BPrivate::Tint(base, 0.9f));
+    } else if (fBorder == B_PLAIN_BORDER) {
+        SetHighColor(BPrivate::Tint(base, 0.45f));
+        StrokeRect(bounds);
+    }
+}

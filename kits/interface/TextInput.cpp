@@ -1,0 +1,90 @@
+#include "TextInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <cairo.h>
+
+#include "TextControl.h"
+
+namespace BPrivate {
+
+TextInput::TextInput(BRect frame, BTextControl* owner, uint32 resizingMode, uint32 flags)
+    : BTextView(frame, "_input_", BRect(0, 0, frame.Width(), frame.Height()), resizingMode,
+                flags),
+      fOwner(owner) {
+    SetWordWrap(false);
+    PlaceTextRect();
+}
+
+void TextInput::PlaceTextRect() {
+    BRect bounds = Bounds();
+    float line = LineHeight(0);
+    float top = std::max(std::floor((bounds.Height() + 1 - line) / 2), 0.0f);
+    SetTextRect(BRect(2, top, bounds.Width() - 2, top + line - 1));
+}
+
+void TextInput::KeyDown(const char* bytes, int32 numBytes) {
+    switch (bytes[0]) {
+        case B_RETURN:
+            if (fOwner->Message())
+                fOwner->Invoke();
+            else
+                BView::KeyDown(bytes, numBytes);
+            break;
+        case B_TAB:
+            BView::KeyDown(bytes, numBytes);
+            break;
+        default:
+            BTextView::KeyDown(bytes, numBytes);
+            break;
+    }
+}
+
+void TextInput::MakeFocus(bool focus) {
+    // Coming to the field selects its text, so that typing replaces it.
+    if (focus && !IsFocus())
+        SelectAll();
+    BTextView::MakeFocus(focus);
+    fOwner->Invalidate();
+}
+
+void TextInput::Draw(BRect updateRect) {
+    BTextView::Draw(updateRect);
+    cairo_t* cr = DrawingContext();
+    if (fOwner->IsEnabled() || !cr)
+        return;
+    // Disabled: the text shows through a veil of the background.
+    rgb_color veil = ViewColor();
+    cairo_set_source_rgba(cr, veil.red / 255.0, veil.green / 255.0, veil.blue / 255.0, 0.5);
+    cairo_rectangle(cr, updateRect.left, updateRect.top, updateRect.Width() + 1,
+                    updateRect.Height() + 1);
+    cairo_fill(cr);
+}
+
+void TextInput::FrameResized(float newWidth, float newHeight) {
+    BTextView::FrameResized(newWidth, newHeight);
+    PlaceTextRect();
+}
+
+void TextInput::InsertText(const char* text, int32 length, int32 offset,
+                           const text_run_array* runs) {
+    std::string line(text, size_t(length));
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    BTextView::InsertText(line.data(), length, offset, runs);
+    Modified();
+}
+
+void TextInput::DeleteText(int32 fromOffset, int32 toOffset) {
+    BTextView::DeleteText(fromOffset, toOffset);
+    Modified();
+}
+
+void TextInput::Modified() {
+    if (fOwner->ModificationMessage())
+        fOwner->Invoke(fOwner->ModificationMessage());
+}
+
+} // namespace BPrivate

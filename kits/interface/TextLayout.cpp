@@ -1,0 +1,454 @@
+#include "TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "PangoText.h"
+
+namespace BPrivate {
+
+namespace {
+
+// Wrapped paragraphs longer than this are laid out in pieces (see the header).
+const int32 kMaxPieceLength = 2048;
+
+float FromPango(int value) {
+    return float(value) / PANGO_SCALE;
+}
+
+// The bytes as pango may see them (see ValidUTF8), with each carriage return, which pango
+// would take for the end of a paragraph, shaped as a blank.
+std::string ShapeableText(std::string_view bytes) {
+    std::string text = ValidUTF8(bytes.data(), int32(bytes.size()));
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
+
+} // namespace
+
+struct TextLayout::Line {
+    int32 start; // relative to the block
+    float top;   // relative to the block
+    float height;
+    float baseline; // relative to the line's top
+    float x;
+    PangoLayoutLine* line;
+};
+
+struct TextLayout::Block {
+    int32 start;
+    // The paragraph's end (its newline's offset, or the text's end), or for a piece of a
+    // long paragraph the offset where the next piece starts.
+    int32 end;
+    std::unique_ptr<PangoLayout, LayoutDeleter> layout;
+    std::vector<Line> lines;
+    float height = 0;
+    // Set once the block is part of the laid-out prefix.
+    float top = 0;
+    int32 firstLine = 0;
+};
+
+void TextLayout::LayoutDeleter::operator()(PangoLayout* layout) const {
+    g_object_unref(layout);
+}
+
+TextLayout::TextLayout(const TextModel& model)
+    : fModel(model), fFontMap(pango_cairo_font_map_new()),
+      fContext(pango_font_map_create_context(fFontMap)) {
+    // As the kit draws its other text, with whole-pixel metrics that keep lines on pixel
+    // rows. The text view has a font map of its own because it is used from more than one
+    // thread (under its window's lock) and pango's default font maps belong to one thread.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    pango_cairo_context_set_font_options(fContext, options);
+    cairo_font_options_destroy(options);
+    Reset();
+}
+
+TextLayout::~TextLayout() {
+    fBlocks.clear();
+    g_object_unref(fContext);
+    g_object_unref(fFontMap);
+}
+
+void TextLayout::SetWidth(float width) {
+    width = std::max(width, 0.0f);
+    if (width == fWidth)
+        return;
+    fWidth = width;
+    Reset();
+}
+
+void TextLayout::Reset() {
+    fBlocks = Paragraphs(0, fModel.Length());
+    fPrefix = 0;
+    fEstimatedCharWidth = 0;
+}
+
+std::vector<TextLayout::Block> TextLayout::Paragraphs(int32 start, int32 end) const {
+    std::vector<Block> blocks;
+    const char* text = fModel.Text().data();
+    while (true) {
+        const void* newline = std::memchr(text + start, '\n', size_t(end - start));
+        int32 paragraphEnd = newline ? int32(static_cast<const char*>(newline) - text) : end;
+        blocks.push_back(Block{start, paragraphEnd, nullptr, {}});
+        if (!newline)
+            return blocks;
+        start = paragraphEnd + 1;
+    }
+}
+
+bool TextLayout::IsParagraphEnd(const Block& block) const {
+    return block.end >= fModel.Length() || fModel.ByteAt(block.end) == '\n';
+}
+
+void TextLayout::TextChanged(int32 offset, int32 removed, int32 inserted) {
+    auto startsAfter = [](int32 value, const Block& block) { return value < block.start; };
+    size_t first =
+        std::upper_bound(fBlocks.begin(), fBlocks.end(), offset, startsAfter) - fBlocks.begin();
+    first = first > 0 ? first - 1 : 0;
+    // Pieces of one paragraph follow each other without a newline between them.
+    while (first > 0 && fBlocks[first - 1].end == fBlocks[first].start)
+        first--;
+    size_t last = std::upper_bound(fBlocks.begin(), fBlocks.end(), offset + removed, startsAfter) -
+                  fBlocks.begin();
+    last = last > 0 ? last - 1 : 0;
+    while (last + 1 < fBlocks.size() && fBlocks[last].end == fBlocks[last + 1].start)
+        last++;
+
+    const int32 delta = inserted - removed;
+    std::vector<Block> replacement =
+        Paragraphs(fBlocks[first].start, fBlocks[last].end + delta);
+    for (size_t i = last + 1; delta != 0 && i < fBlocks.size(); i++) {
+        fBlocks[i].start += delta;
+        fBlocks[i].end += delta;
+    }
+    if (replacement.size() == last - first + 1) {
+        // Restyling, or typing within a paragraph: the blocks stay where they are.
+        std::move(replacement.begin(), replacement.end(), fBlocks.begin() + first);
+    } else {
+        fBlocks.erase(fBlocks.begin() + first, fBlocks.begin() + last + 1);
+        fBlocks.insert(fBlocks.begin() + first, std::make_move_iterator(replacement.begin()),
+                       std::make_move_iterator(replacement.end()));
+    }
+    fPrefix = std::min(fPrefix, first);
+}
+
+void TextLayout::LayOut(size_t index) {
+    Block& block = fBlocks[index];
+    if (block.layout)
+        return;
+    const bool wraps = fWidth > 0;
+    int32 layoutEnd = block.end;
+    const bool piece = wraps && block.end - block.start > kMaxPieceLength;
+    if (piece) {
+        layoutEnd = block.start + kMaxPieceLength;
+        // Do not cut a character in two.
+        while (layoutEnd > block.start && (fModel.ByteAt(layoutEnd) & 0xC0) == 0x80)
+            layoutEnd--;
+    }
+
+    std::string text = ShapeableText(
+        std::string_view(fModel.Text()).substr(size_t(block.start), size_t(layoutEnd - block.start)));
+    PangoLayout* layout = pango_layout_new(fContext);
+    block.layout.reset(layout);
+    PangoFontDescription* base = CreateFontDescription(fModel.StyleAt(block.start).font);
+    pango_layout_set_font_description(layout, base);
+    pango_font_description_free(base);
+    if (wraps) {
+        pango_layout_set_width(layout, int(fWidth * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+
+    PangoAttrList* attributes = pango_attr_list_new();
+    const std::vector<StyleRun>& runs = fModel.AllRuns();
+    for (size_t i = fModel.RunIndexAt(block.start); i < runs.size(); i++) {
+        if (runs[i].offset >= layoutEnd)
+            break;
+        int32 runEnd = i + 1 < runs.size() ? runs[i + 1].offset : fModel.Length();
+        guint startIndex = guint(std::max(runs[i].offset, block.start) - block.start);
+        guint endIndex = guint(std::min(runEnd, layoutEnd) - block.start);
+        PangoFontDescription* description = CreateFontDescription(runs[i].style.font);
+        PangoAttribute* font = pango_attr_font_desc_new(description);
+        pango_font_description_free(description);
+        const rgb_color& color = runs[i].style.color;
+        PangoAttribute* foreground =
+            pango_attr_foreground_new(color.red * 257, color.green * 257, color.blue * 257);
+        for (PangoAttribute* attribute : {font, foreground}) {
+            attribute->start_index = startIndex;
+            attribute->end_index = endIndex;
+            pango_attr_list_insert(attributes, attribute);
+        }
+    }
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+    pango_layout_set_text(layout, text.data(), int(text.size()));
+
+    block.lines.clear();
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        int y0 = 0, y1 = 0;
+        pango_layout_iter_get_line_yrange(iter, &y0, &y1);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        block.lines.push_back({line->start_index, FromPango(y0), FromPango(y1 - y0),
+                               FromPango(pango_layout_iter_get_baseline(iter) - y0),
+                               FromPango(logical.x), line});
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+
+    if (piece) {
+        // The last line may be cut short by the piece's end: it starts the next piece.
+        int32 cut = layoutEnd;
+        if (block.lines.size() > 1) {
+            cut = block.start + block.lines.back().start;
+            block.lines.pop_back();
+        }
+        int32 paragraphEnd = block.end;
+        block.end = cut;
+        fBlocks.insert(fBlocks.begin() + index + 1, Block{cut, paragraphEnd, nullptr, {}});
+    }
+    Block& laidOut = fBlocks[index];
+    const Line& lastLine = laidOut.lines.back();
+    laidOut.height = lastLine.top + lastLine.height;
+}
+
+bool TextLayout::ExtendPrefix() {
+    if (fPrefix >= fBlocks.size())
+        return false;
+    LayOut(fPrefix);
+    Block& block = fBlocks[fPrefix];
+    if (fPrefix > 0) {
+        const Block& previous = fBlocks[fPrefix - 1];
+        block.top = previous.top + previous.height;
+        block.firstLine = previous.firstLine + int32(previous.lines.size());
+    } else {
+        block.top = 0;
+        block.firstLine = 0;
+    }
+    fPrefix++;
+    return true;
+}
+
+size_t TextLayout::BlockAtLine(int32 line) {
+    while (fPrefix == 0 || fBlocks[fPrefix - 1].firstLine +
+                                   int32(fBlocks[fPrefix - 1].lines.size()) <= line) {
+        if (!ExtendPrefix())
+            break;
+    }
+    auto after = std::upper_bound(fBlocks.begin(), fBlocks.begin() + fPrefix, line,
+                                  [](int32 value, const Block& b) { return value < b.firstLine; });
+    return std::max(after - fBlocks.begin() - 1, std::ptrdiff_t(0));
+}
+
+size_t TextLayout::BlockAtY(float y) {
+    while (fPrefix == 0 || fBlocks[fPrefix - 1].top + fBlocks[fPrefix - 1].height <= y) {
+        if (!ExtendPrefix())
+            break;
+    }
+    auto after = std::upper_bound(fBlocks.begin(), fBlocks.begin() + fPrefix, y,
+                                  [](float value, const Block& b) { return value < b.top; });
+    return std::max(after - fBlocks.begin() - 1, std::ptrdiff_t(0));
+}
+
+size_t TextLayout::BlockAtOffset(int32 offset) {
+    while (fPrefix == 0 || (fPrefix < fBlocks.size() && fBlocks[fPrefix].start <= offset)) {
+        if (!ExtendPrefix())
+            break;
+    }
+    auto after = std::upper_bound(fBlocks.begin(), fBlocks.begin() + fPrefix, offset,
+                                  [](int32 value, const Block& b) { return value < b.start; });
+    return std::max(after - fBlocks.begin() - 1, std::ptrdiff_t(0));
+}
+
+size_t TextLayout::LineInBlockAtY(const Block& block, float y) const {
+    auto after = std::upper_bound(block.lines.begin(), block.lines.end(), y - block.top,
+                                  [](float value, const Line& line) { return value < line.top; });
+    return std::max(after - block.lines.begin() - 1, std::ptrdiff_t(0));
+}
+
+size_t TextLayout::LineInBlockAtOffset(const Block& block, int32 offset) const {
+    auto after = std::upper_bound(
+        block.lines.begin(), block.lines.end(), offset - block.start,
+        [](int32 value, const Line& line) { return value < line.start; });
+    return std::max(after - block.lines.begin() - 1, std::ptrdiff_t(0));
+}
+
+int32 TextLayout::LineEndInBlock(const Block& block, size_t line) const {
+    return line + 1 < block.lines.size() ? block.start + block.lines[line + 1].start : block.end;
+}
+
+int32 TextLayout::CountLines() {
+    while (ExtendPrefix()) {
+    }
+    const Block& last = fBlocks.back();
+    return last.firstLine + int32(last.lines.size());
+}
+
+int32 TextLayout::LineAt(int32 offset) {
+    offset = std::clamp(offset, int32(0), fModel.Length());
+    const Block& block = fBlocks[BlockAtOffset(offset)];
+    return block.firstLine + int32(LineInBlockAtOffset(block, offset));
+}
+
+int32 TextLayout::LineAt(float y) {
+    const Block& block = fBlocks[BlockAtY(y)];
+    return block.firstLine + int32(LineInBlockAtY(block, y));
+}
+
+int32 TextLayout::LineStart(int32 line) {
+    const Block& block = fBlocks[BlockAtLine(line)];
+    size_t index = size_t(std::clamp(line - block.firstLine, 0, int32(block.lines.size()) - 1));
+    return block.start + block.lines[index].start;
+}
+
+int32 TextLayout::LineEnd(int32 line) {
+    const Block& block = fBlocks[BlockAtLine(line)];
+    size_t index = size_t(std::clamp(line - block.firstLine, 0, int32(block.lines.size()) - 1));
+    return LineEndInBlock(block, index);
+}
+
+float TextLayout::LineTop(int32 line) {
+    const Block& block = fBlocks[BlockAtLine(line)];
+    size_t index = size_t(std::clamp(line - block.firstLine, 0, int32(block.lines.size()) - 1));
+    return block.top + block.lines[index].top;
+}
+
+float TextLayout::LineHeight(int32 line) {
+    const Block& block = fBlocks[BlockAtLine(line)];
+    size_t index = size_t(std::clamp(line - block.firstLine, 0, int32(block.lines.size()) - 1));
+    return block.lines[index].height;
+}
+
+float TextLayout::Height() {
+    while (ExtendPrefix()) {
+    }
+    return fBlocks.back().top + fBlocks.back().height;
+}
+
+float TextLayout::Estimate(const Block& block) {
+    if (block.layout)
+        return block.height;
+    if (fEstimatedCharWidth <= 0) {
+        const char sample[] = "the quick brown fox jumps over the lazy dog";
+        PangoLayout* layout = pango_layout_new(fContext);
+        PangoFontDescription* description = CreateFontDescription(fModel.StyleAt(0).font);
+        pango_layout_set_font_description(layout, description);
+        pango_font_description_free(description);
+        pango_layout_set_text(layout, sample, -1);
+        int width = 0, height = 0;
+        pango_layout_get_size(layout, &width, &height);
+        g_object_unref(layout);
+        fEstimatedCharWidth = std::max(FromPango(width) / float(sizeof(sample) - 1), 1.0f);
+        fEstimatedLineHeight = FromPango(height);
+    }
+    float lines = 1;
+    if (fWidth > 0)
+        lines = std::max(1.0f, std::ceil(float(block.end - block.start) * fEstimatedCharWidth / fWidth));
+    return lines * fEstimatedLineHeight;
+}
+
+float TextLayout::EstimatedHeight() {
+    if (fPrefix == 0)
+        ExtendPrefix();
+    const Block& last = fBlocks[fPrefix - 1];
+    float height = last.top + last.height;
+    for (size_t i = fPrefix; i < fBlocks.size(); i++)
+        height += Estimate(fBlocks[i]);
+    return height;
+}
+
+int32 TextLayout::OffsetAt(BPoint point) {
+    if (point.y < 0)
+        return 0;
+    const Block& block = fBlocks[BlockAtY(point.y)];
+    if (point.y >= block.top + block.height)
+        return fModel.Length();
+    size_t lineIndex = LineInBlockAtY(block, point.y);
+    const Line& line = block.lines[lineIndex];
+    int index = 0, trailing = 0;
+    pango_layout_line_x_to_index(line.line, int((point.x - line.x) * PANGO_SCALE), &index,
+                                 &trailing);
+    const char* text = pango_layout_get_text(block.layout.get());
+    const char* position = text + index;
+    for (; trailing > 0; trailing--)
+        position = g_utf8_next_char(position);
+
+    const int32 lineStart = line.start;
+    const int32 lineEnd = LineEndInBlock(block, lineIndex) - block.start;
+    int32 offset = std::clamp(int32(position - text), lineStart, lineEnd);
+    const bool lastLineOfParagraph = lineIndex + 1 == block.lines.size() && IsParagraphEnd(block);
+    if (!lastLineOfParagraph && offset == lineEnd && lineEnd > lineStart) {
+        // Past the end of a wrapped line: stay on it rather than jump to the next one.
+        offset = int32(g_utf8_prev_char(text + lineEnd) - text);
+    }
+    return block.start + offset;
+}
+
+BPoint TextLayout::PointAt(int32 offset, float* height) {
+    offset = std::clamp(offset, int32(0), fModel.Length());
+    const Block& block = fBlocks[BlockAtOffset(offset)];
+    const Line& line = block.lines[LineInBlockAtOffset(block, offset)];
+    const char* text = pango_layout_get_text(block.layout.get());
+    int32 index = offset - block.start;
+    while (index > line.start && (text[index] & 0xC0) == 0x80)
+        index--;
+    int x = 0;
+    pango_layout_line_index_to_x(line.line, index, FALSE, &x);
+    if (height)
+        *height = line.height;
+    return BPoint(line.x + FromPango(x), block.top + line.top);
+}
+
+void TextLayout::DrawSelection(cairo_t* cr, const Block& block, size_t lineIndex,
+                               int32 selectionStart, int32 selectionEnd,
+                               rgb_color highlight) const {
+    const Line& line = block.lines[lineIndex];
+    int32 start = std::max(selectionStart, block.start + line.start);
+    int32 end = std::min(selectionEnd, LineEndInBlock(block, lineIndex));
+    if (start >= end)
+        return;
+    int* ranges = nullptr;
+    int count = 0;
+    pango_layout_line_get_x_ranges(line.line, start - block.start, end - block.start, &ranges,
+                                   &count);
+    const float top = block.top + line.top;
+    for (int i = 0; i < count; i++) {
+        cairo_rectangle(cr, FromPango(ranges[2 * i]), top,
+                        FromPango(ranges[2 * i + 1] - ranges[2 * i]), line.height);
+    }
+    cairo_set_source_rgb(cr, highlight.red / 255.0, highlight.green / 255.0,
+                         highlight.blue / 255.0);
+    cairo_fill(cr);
+    g_free(ranges);
+}
+
+void TextLayout::Draw(cairo_t* cr, float top, float bottom, int32 selectionStart,
+                      int32 selectionEnd, rgb_color highlight) {
+    for (size_t b = BlockAtY(top); b < fBlocks.size(); b++) {
+        if (b >= fPrefix && !ExtendPrefix())
+            break;
+        const Block& block = fBlocks[b];
+        if (block.top > bottom)
+            break;
+        for (size_t i = 0; i < block.lines.size(); i++) {
+            const Line& line = block.lines[i];
+            float lineTop = block.top + line.top;
+            if (lineTop > bottom)
+                break;
+            if (lineTop + line.height < top)
+                continue;
+            if (selectionStart < selectionEnd)
+                DrawSelection(cr, block, i, selectionStart, selectionEnd, highlight);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_move_to(cr, line.x, lineTop + line.baseline);
+            pango_cairo_show_layout_line(cr, line.line);
+        }
+    }
+}
+
+} // namespace BPrivate

@@ -1,0 +1,105 @@
+// TextLayout: lines, positions and drawing of a TextModel's text, with pango.
+//
+// Shaping a long text in one pango layout takes seconds, so the text is cut into blocks, one
+// per paragraph, and each block is laid out only when a question reaches it: drawing the
+// first screen of a long text lays out its first paragraphs and nothing else. Wrapped
+// paragraphs longer than a few kilobytes are laid out in pieces that end at a line start, so
+// a single huge paragraph is no slower. Blocks are laid out in order; the laid-out ones form a
+// prefix whose positions are exact, and the height of the rest is estimated.
+//
+// Coordinates are those of the text: (0, 0) is the left top of the first line. Offsets are
+// the model's byte offsets; a byte that is not valid UTF-8 is shaped as one placeholder
+// character, so offsets stay aligned.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GraphicsDefs.h"
+#include "Point.h"
+#include "TextModel.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoFontMap PangoFontMap;
+typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoLayoutLine PangoLayoutLine;
+
+namespace BPrivate {
+
+class TextLayout {
+public:
+    explicit TextLayout(const TextModel& model);
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    // Lines wrap at width pixels; at 0 or less they do not wrap.
+    void SetWidth(float width);
+    float Width() const { return fWidth; }
+
+    // The whole text changed.
+    void Reset();
+    // The bytes [offset, offset + removed) of the previous text are now `inserted` bytes.
+    void TextChanged(int32 offset, int32 removed, int32 inserted);
+    void StylesChanged(int32 start, int32 end) { TextChanged(start, end - start, end - start); }
+
+    int32 CountLines();
+    // The line showing offset: an offset where a line wraps belongs to the line it starts.
+    int32 LineAt(int32 offset);
+    int32 LineAt(float y);
+    int32 LineStart(int32 line);
+    // The offset after the last byte of the line (its newline is not part of it).
+    int32 LineEnd(int32 line);
+    float LineTop(int32 line);
+    float LineHeight(int32 line);
+
+    // The height of all lines; lays out the whole text.
+    float Height();
+    // The height with the paragraphs not laid out yet estimated; cheap.
+    float EstimatedHeight();
+
+    // The offset nearest to point; 0 above the first line, the text length below the last.
+    int32 OffsetAt(BPoint point);
+    // The left top of the caret at offset, and the height of its line.
+    BPoint PointAt(int32 offset, float* height = nullptr);
+
+    // Draws the lines that meet [top, bottom] with the selection highlighted.
+    void Draw(cairo_t* cr, float top, float bottom, int32 selectionStart, int32 selectionEnd,
+              rgb_color highlight);
+
+private:
+    struct Line;
+    struct Block;
+    struct LayoutDeleter {
+        void operator()(PangoLayout* layout) const;
+    };
+
+    std::vector<Block> Paragraphs(int32 start, int32 end) const;
+    bool IsParagraphEnd(const Block& block) const;
+    void LayOut(size_t index);
+    bool ExtendPrefix();
+    size_t BlockAtLine(int32 line);
+    size_t BlockAtY(float y);
+    size_t BlockAtOffset(int32 offset);
+    size_t LineInBlockAtY(const Block& block, float y) const;
+    size_t LineInBlockAtOffset(const Block& block, int32 offset) const;
+    int32 LineEndInBlock(const Block& block, size_t line) const;
+    float Estimate(const Block& block);
+    void DrawSelection(cairo_t* cr, const Block& block, size_t line, int32 selectionStart,
+                       int32 selectionEnd, rgb_color highlight) const;
+
+    const TextModel& fModel;
+    PangoFontMap* fFontMap;
+    PangoContext* fContext;
+    float fWidth = 0;
+    std::vector<Block> fBlocks;
+    // Blocks before this index are laid out and have their top and first line set.
+    size_t fPrefix = 0;
+    // Average character width and line height for estimates; measured when first needed.
+    float fEstimatedCharWidth = 0;
+    float fEstimatedLineHeight = 0;
+};
+
+} // namespace BPrivate

@@ -1,0 +1,15 @@
+// The window icon the kits show until the program sets its own: a small book.
+#pragma once
+
+#include <vector>
+
+#include "SupportDefs.h"
+
+namespace BPrivate {
+
+constexpr int32 kDefaultIconSize = 16;
+
+// kDefaultIconSize × kDefaultIconSize RGBA pixels.
+std::vector<uint8> DefaultIconRGBA();
+
+} // namespace BPrivate

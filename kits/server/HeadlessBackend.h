@@ -1,0 +1,82 @@
+// HeadlessBackend: a display without a screen. Windows are records in memory and presented
+// images are kept for tests (HeadlessDisplay.h is its test API). Every call is synchronous.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ClickCounter.h"
+#include "DisplayServer.h"
+#include "HeadlessDisplay.h"
+#include "WaitCondition.h"
+#include "WindowTable.h"
+
+namespace BPrivate {
+
+class HeadlessBackend : public DisplayServer {
+public:
+    uint32 CreateWindow(BLooper* target, const NativeWindowSpec& spec) override;
+    void DestroyWindow(uint32 token) override;
+    void SetTitle(uint32 token, const char* title) override;
+    void SetFrame(uint32 token, BRect frame) override;
+    void SetSizeLimits(uint32 token, bool resizable, BPoint minimum, BPoint maximum) override;
+    void SetVisible(uint32 token, bool visible) override;
+    void Minimize(uint32 token, bool minimize) override;
+    void Activate(uint32 token) override;
+    void SetCursor(uint32 token, std::shared_ptr<const CursorShape> cursor) override;
+    void SetMouseGrab(uint32 token, bool grab) override;
+    void Present(uint32 token, const uint8* pixels, int32 width, int32 height,
+                 int32 stride) override;
+    void UpdateSynced(uint32 token, int64 syncId) override;
+    void SetIcon(const uint8* rgba, int32 width, int32 height) override;
+    void Beep() override;
+    uint32 Modifiers() override;
+    BRect ScreenFrame() override;
+    void GetMouse(uint32 token, BPoint* where, uint32* buttons) override;
+
+    // The test API's side.
+    struct Record {
+        BString title;
+        BRect frame;
+        bool visible = false;
+        bool minimized = false;
+        bool grabbing = false;
+        std::shared_ptr<const CursorShape> cursor;
+        Headless::Image image;
+        int32 presents = 0;
+    };
+    // A copy of the window's record; false when there is no such window.
+    bool Find(uint32 token, Record* record);
+    // Waits until a window with this title exists; its token or 0.
+    uint32 FindByTitle(const char* title, bigtime_t deadline);
+    uint32 WindowAt(BPoint screenPoint);
+    void SetModifiers(uint32 modifiers);
+    void PostMouse(uint32 token, uint32 what, BPoint where, uint32 buttons);
+    void PostWheel(uint32 token, float deltaY);
+    void PostKey(uint32 token, uint32 what, const char* bytes, int32 key);
+    void PostWindowEvent(uint32 token, const BMessage& message);
+    void UserResize(uint32 token, float width, float height);
+    void UserMove(uint32 token, BPoint where);
+    bool WaitForUpdate(uint32 token, bigtime_t deadline);
+    int32 BeepCount();
+
+private:
+    void Raise(uint32 token);
+    Record* RecordOf(uint32 token);
+
+    // Guards the state below; waits for windows and syncs use it too.
+    WaitCondition fCondition;
+    WindowTable fTable;
+    std::map<uint32, Record> fRecords;
+    // Bottom to top.
+    std::vector<uint32> fStacking;
+    ClickCounter fClicks;
+    uint32 fModifiers = 0;
+    int32 fBeeps = 0;
+    int64 fNextSync = 1;
+    // Syncs answered by their windows.
+    std::vector<int64> fSynced;
+};
+
+} // namespace BPrivate

@@ -1,0 +1,535 @@
+// The sdl backend. One thread owns SDL: it initialises it, runs the requests that windows
+// make (each a closure queued here and woken with a registered user event), turns SDL's
+// events into messages (SdlEvents) and blits the images windows present.
+#include "SdlBackend.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include <SDL.h>
+
+#include "CursorShape.h"
+#include "DefaultIcon.h"
+#include "DisplayServer.h"
+#include "SdlX11.h"
+#include "SdlEvents.h"
+#include "WaitCondition.h"
+#include "WindowTable.h"
+
+namespace BPrivate {
+
+namespace {
+
+// The server thread's record of a native window.
+struct SdlWindow {
+    SDL_Window* window = nullptr;
+    std::shared_ptr<const CursorShape> shape;
+    SDL_Cursor* cursor = nullptr;
+    // The last image presented, kept to repaint exposed parts.
+    std::vector<uint8> image;
+    int32 width = 0;
+    int32 height = 0;
+    int32 stride = 0;
+};
+
+// An image handed over by a window thread and not yet shown.
+struct PendingImage {
+    std::vector<uint8> pixels;
+    int32 width = 0;
+    int32 height = 0;
+    int32 stride = 0;
+    bool queued = false;
+};
+
+class SdlDisplay : public DisplayServer {
+public:
+    bool Start();
+    // Closes the windows and ends SDL; later requests are dropped.
+    void Stop();
+
+    uint32 CreateWindow(BLooper* target, const NativeWindowSpec& spec) override;
+    void DestroyWindow(uint32 token) override;
+    void SetTitle(uint32 token, const char* title) override;
+    void SetFrame(uint32 token, BRect frame) override;
+    void SetSizeLimits(uint32 token, bool resizable, BPoint minimum, BPoint maximum) override;
+    void SetVisible(uint32 token, bool visible) override;
+    void Minimize(uint32 token, bool minimize) override;
+    void Activate(uint32 token) override;
+    void SetCursor(uint32 token, std::shared_ptr<const CursorShape> cursor) override;
+    void SetMouseGrab(uint32 token, bool grab) override;
+    void Present(uint32 token, const uint8* pixels, int32 width, int32 height,
+                 int32 stride) override;
+    void UpdateSynced(uint32, int64) override {}
+    void SetIcon(const uint8* rgba, int32 width, int32 height) override;
+    void Beep() override;
+    uint32 Modifiers() override { return fEvents.Modifiers(); }
+    BRect ScreenFrame() override;
+    void GetMouse(uint32 token, BPoint* where, uint32* buttons) override {
+        fWindows.GetMouse(token, where, buttons);
+    }
+
+private:
+    void Run();
+    bool Initialise();
+    // Queues work for the server thread.
+    void Request(std::function<void()> work);
+    void RunRequests();
+    void Dispatch(const SDL_Event& event);
+    // Server thread only: the window of a token, null when it is gone.
+    SdlWindow* Find(uint32 token);
+    void Blit(SdlWindow& window);
+    void ShowImage(uint32 token);
+    void ApplyIcon(SDL_Window* window);
+    void ApplyCursor(SdlWindow& window);
+
+    WindowTable fWindows;
+    SdlEvents fEvents{fWindows};
+    std::thread fThread;
+    Uint32 fRequestEvent = 0;
+
+    // Guards the members up to fStopped.
+    WaitCondition fCondition;
+    bool fReady = false;
+    bool fStarted = false;
+    std::deque<std::function<void()>> fRequests;
+    bool fWakePosted = false;
+    std::map<uint32, PendingImage> fPending;
+    BRect fScreen;
+    bool fStopped = false;
+
+    // Server thread only.
+    std::map<uint32, SdlWindow> fNative;
+    std::map<Uint32, uint32> fTokens;
+    std::vector<uint8> fIcon;
+    int32 fIconSize = 0;
+};
+
+SdlDisplay* sDisplay = nullptr;
+
+void StopAtExit();
+
+} // namespace
+
+DisplayServer* StartSdlBackend() {
+    auto* display = new SdlDisplay;
+    if (!display->Start()) {
+        fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
+        exit(1);
+    }
+    sDisplay = display;
+    atexit(StopAtExit);
+    return display;
+}
+
+namespace {
+
+void StopAtExit() { sDisplay->Stop(); }
+
+// Starting and stopping.
+
+bool SdlDisplay::Start() {
+    fIcon = DefaultIconRGBA();
+    fIconSize = kDefaultIconSize;
+    fThread = std::thread([this] { Run(); });
+    bool started;
+    {
+        WaitLocker locker(fCondition);
+        fCondition.WaitUntil([&] { return fReady; });
+        started = fStarted;
+    }
+    if (!started)
+        fThread.join();
+    return started;
+}
+
+bool SdlDisplay::Initialise() {
+    // Without these SDL would re-create the X window at the first present (changing its id
+    // and taking long), quit when the last window closes, ignore a click that activates a
+    // window, and turn SIGINT into an event nobody reads.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Window titles in the user's character set need the locale; numbers keep the C form
+    // that files and diagnostics are written in.
+    setlocale(LC_ALL, "");
+    bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
+    setlocale(LC_NUMERIC, "C");
+    if (!initialised)
+        return false;
+    fRequestEvent = SDL_RegisterEvents(1);
+    if (fRequestEvent == static_cast<Uint32>(-1))
+        return false;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0)
+        fScreen = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlDisplay::Run() {
+    bool started = Initialise();
+    {
+        WaitLocker locker(fCondition);
+        fReady = true;
+        fStarted = started;
+        fCondition.Broadcast();
+    }
+    if (!started)
+        return;
+    SDL_Event event;
+    while (SDL_WaitEvent(&event)) {
+        if (event.type == fRequestEvent) {
+            RunRequests();
+            WaitLocker locker(fCondition);
+            if (fStopped)
+                break;
+        } else {
+            Dispatch(event);
+        }
+    }
+    for (auto& [token, native] : fNative) {
+        if (native.cursor != nullptr)
+            SDL_FreeCursor(native.cursor);
+        SDL_DestroyWindow(native.window);
+    }
+    SDL_Quit();
+}
+
+void SdlDisplay::Stop() {
+    {
+        WaitLocker locker(fCondition);
+        if (fStopped || !fStarted)
+            return;
+        fStopped = true;
+        SDL_Event wake{};
+        wake.type = fRequestEvent;
+        SDL_PushEvent(&wake);
+    }
+    // The server thread itself ends the process when the display connection breaks.
+    if (fThread.joinable() && fThread.get_id() != std::this_thread::get_id())
+        fThread.join();
+}
+
+// Requests.
+
+void SdlDisplay::Request(std::function<void()> work) {
+    WaitLocker locker(fCondition);
+    if (fStopped)
+        return;
+    fRequests.push_back(std::move(work));
+    if (fWakePosted)
+        return;
+    fWakePosted = true;
+    SDL_Event wake{};
+    wake.type = fRequestEvent;
+    SDL_PushEvent(&wake);
+}
+
+void SdlDisplay::RunRequests() {
+    std::deque<std::function<void()>> requests;
+    {
+        WaitLocker locker(fCondition);
+        requests.swap(fRequests);
+        fWakePosted = false;
+    }
+    for (auto& request : requests)
+        request();
+}
+
+SdlWindow* SdlDisplay::Find(uint32 token) {
+    auto found = fNative.find(token);
+    return found != fNative.end() ? &found->second : nullptr;
+}
+
+// Windows.
+
+uint32 SdlDisplay::CreateWindow(BLooper* target, const NativeWindowSpec& spec) {
+    uint32 token = fWindows.Add(target, spec.frame);
+    Request([this, token, spec] {
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (spec.resizable)
+            flags |= SDL_WINDOW_RESIZABLE;
+        if (!spec.decorated) {
+            // A pop-up: no decoration, placed exactly, above the others, not in task lists.
+            flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP |
+                     SDL_WINDOW_SKIP_TASKBAR;
+        }
+        int width = std::max(1, static_cast<int>(spec.frame.Width()));
+        int height = std::max(1, static_cast<int>(spec.frame.Height()));
+        SDL_Window* window =
+            SDL_CreateWindow(spec.title.String(), static_cast<int>(spec.frame.left),
+                             static_cast<int>(spec.frame.top), width, height, flags);
+        if (window == nullptr) {
+            fprintf(stderr, "Cannot create a window: %s\n", SDL_GetError());
+            return;
+        }
+        SetWindowName(window, spec.title.String());
+        fNative[token].window = window;
+        fTokens[SDL_GetWindowID(window)] = token;
+        ApplyIcon(window);
+    });
+    return token;
+}
+
+void SdlDisplay::DestroyWindow(uint32 token) {
+    fWindows.Remove(token);
+    {
+        WaitLocker locker(fCondition);
+        fPending.erase(token);
+    }
+    Request([this, token] {
+        SdlWindow* native = Find(token);
+        if (native == nullptr)
+            return;
+        if (native->cursor != nullptr) {
+            if (SDL_GetCursor() == native->cursor)
+                SDL_SetCursor(SDL_GetDefaultCursor());
+            SDL_FreeCursor(native->cursor);
+        }
+        fTokens.erase(SDL_GetWindowID(native->window));
+        SDL_DestroyWindow(native->window);
+        fNative.erase(token);
+    });
+}
+
+void SdlDisplay::SetTitle(uint32 token, const char* title) {
+    Request([this, token, title = BString(title)] {
+        if (SdlWindow* native = Find(token)) {
+            SDL_SetWindowTitle(native->window, title.String());
+            SetWindowName(native->window, title.String());
+        }
+    });
+}
+
+void SdlDisplay::SetFrame(uint32 token, BRect frame) {
+    fWindows.SetFrame(token, frame);
+    Request([this, token, frame] {
+        SdlWindow* native = Find(token);
+        if (native == nullptr)
+            return;
+        int x, y, width, height;
+        SDL_GetWindowPosition(native->window, &x, &y);
+        SDL_GetWindowSize(native->window, &width, &height);
+        if (x != static_cast<int>(frame.left) || y != static_cast<int>(frame.top))
+            SDL_SetWindowPosition(native->window, static_cast<int>(frame.left),
+                                  static_cast<int>(frame.top));
+        int newWidth = std::max(1, static_cast<int>(frame.Width()));
+        int newHeight = std::max(1, static_cast<int>(frame.Height()));
+        if (width != newWidth || height != newHeight)
+            SDL_SetWindowSize(native->window, newWidth, newHeight);
+    });
+}
+
+void SdlDisplay::SetSizeLimits(uint32 token, bool resizable, BPoint minimum, BPoint maximum) {
+    Request([this, token, resizable, minimum, maximum] {
+        SdlWindow* native = Find(token);
+        if (native == nullptr)
+            return;
+        SDL_SetWindowResizable(native->window, resizable ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowMinimumSize(native->window, std::max(1, static_cast<int>(minimum.x)),
+                                 std::max(1, static_cast<int>(minimum.y)));
+        SDL_SetWindowMaximumSize(native->window, std::max(1, static_cast<int>(maximum.x)),
+                                 std::max(1, static_cast<int>(maximum.y)));
+    });
+}
+
+void SdlDisplay::SetVisible(uint32 token, bool visible) {
+    Request([this, token, visible] {
+        if (SdlWindow* native = Find(token))
+            (visible ? SDL_ShowWindow : SDL_HideWindow)(native->window);
+    });
+}
+
+void SdlDisplay::Minimize(uint32 token, bool minimize) {
+    Request([this, token, minimize] {
+        if (SdlWindow* native = Find(token))
+            (minimize ? SDL_MinimizeWindow : SDL_RestoreWindow)(native->window);
+    });
+}
+
+void SdlDisplay::Activate(uint32 token) {
+    Request([this, token] {
+        if (SdlWindow* native = Find(token))
+            SDL_RaiseWindow(native->window);
+    });
+}
+
+void SdlDisplay::SetMouseGrab(uint32 token, bool grab) {
+    fWindows.SetGrab(token, grab);
+    // Capturing also brings the clicks outside every window, which close a menu.
+    Request([grab] { SDL_CaptureMouse(grab ? SDL_TRUE : SDL_FALSE); });
+}
+
+BRect SdlDisplay::ScreenFrame() {
+    WaitLocker locker(fCondition);
+    return fScreen;
+}
+
+// Cursors. The cursor is the process's, not a window's: it is set again whenever the
+// pointer enters or moves in a window.
+
+void SdlDisplay::SetCursor(uint32 token, std::shared_ptr<const CursorShape> shape) {
+    Request([this, token, shape = std::move(shape)] {
+        SdlWindow* native = Find(token);
+        if (native == nullptr)
+            return;
+        if (native->cursor != nullptr) {
+            if (SDL_GetCursor() == native->cursor)
+                SDL_SetCursor(SDL_GetDefaultCursor());
+            SDL_FreeCursor(native->cursor);
+            native->cursor = nullptr;
+        }
+        native->shape = shape;
+        if (shape == nullptr || shape->system == SystemCursor::Arrow)
+            native->cursor = nullptr;
+        else if (shape->system == SystemCursor::IBeam)
+            native->cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
+        else
+            native->cursor =
+                SDL_CreateCursor(shape->data, shape->mask, 16, 16, shape->hotX, shape->hotY);
+        if (SDL_GetMouseFocus() == native->window)
+            ApplyCursor(*native);
+    });
+}
+
+void SdlDisplay::ApplyCursor(SdlWindow& native) {
+    SDL_Cursor* cursor = native.cursor != nullptr ? native.cursor : SDL_GetDefaultCursor();
+    if (SDL_GetCursor() != cursor)
+        SDL_SetCursor(cursor);
+}
+
+// Icons.
+
+void SdlDisplay::SetIcon(const uint8* rgba, int32 width, int32 height) {
+    std::vector<uint8> icon(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    Request([this, icon = std::move(icon), width] {
+        fIcon = icon;
+        fIconSize = width;
+        for (auto& [token, native] : fNative)
+            ApplyIcon(native.window);
+    });
+}
+
+void SdlDisplay::ApplyIcon(SDL_Window* window) {
+    if (fIcon.empty())
+        return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        fIcon.data(), fIconSize, static_cast<int>(fIcon.size() / 4 / fIconSize), 32,
+        fIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr)
+        return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// Presenting.
+
+void SdlDisplay::Present(uint32 token, const uint8* pixels, int32 width, int32 height,
+                         int32 stride) {
+    bool queue;
+    {
+        WaitLocker locker(fCondition);
+        PendingImage& pending = fPending[token];
+        pending.pixels.assign(pixels, pixels + static_cast<size_t>(stride) * height);
+        pending.width = width;
+        pending.height = height;
+        pending.stride = stride;
+        // A window that presents faster than the screen is shown only its latest image.
+        queue = !pending.queued;
+        pending.queued = true;
+    }
+    if (queue)
+        Request([this, token] { ShowImage(token); });
+}
+
+void SdlDisplay::ShowImage(uint32 token) {
+    SdlWindow* native = Find(token);
+    {
+        WaitLocker locker(fCondition);
+        auto pending = fPending.find(token);
+        if (pending == fPending.end())
+            return;
+        pending->second.queued = false;
+        if (native == nullptr)
+            return;
+        native->image.swap(pending->second.pixels);
+        native->width = pending->second.width;
+        native->height = pending->second.height;
+        native->stride = pending->second.stride;
+    }
+    Blit(*native);
+}
+
+// The window surface's format is the screen's (it may be 16-bit): blitting converts.
+void SdlDisplay::Blit(SdlWindow& native) {
+    if (native.image.empty())
+        return;
+    SDL_Surface* target = SDL_GetWindowSurface(native.window);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        native.image.data(), native.width, native.height, 32, native.stride,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (target == nullptr || source == nullptr) {
+        SDL_FreeSurface(source);
+        return;
+    }
+    // The image is premultiplied and opaque: copy it as it is.
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(native.window);
+}
+
+// Events.
+
+void SdlDisplay::Dispatch(const SDL_Event& event) {
+    Uint32 windowId = 0;
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        windowId = event.window.windowID;
+        break;
+    case SDL_MOUSEMOTION:
+        windowId = event.motion.windowID;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        windowId = event.button.windowID;
+        break;
+    case SDL_MOUSEWHEEL:
+        windowId = event.wheel.windowID;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        windowId = event.key.windowID;
+        break;
+    case SDL_TEXTINPUT:
+        windowId = event.text.windowID;
+        break;
+    default:
+        return;
+    }
+    auto found = fTokens.find(windowId);
+    if (found == fTokens.end())
+        return;
+    uint32 token = found->second;
+    SdlWindow& native = fNative[token];
+    if (event.type == SDL_MOUSEMOTION ||
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_ENTER))
+        ApplyCursor(native);
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+        Blit(native);
+    fEvents.Post(event, token);
+}
+
+void SdlDisplay::Beep() {
+    Request([this] { RingBell(fNative.empty() ? nullptr : fNative.begin()->second.window); });
+}
+
+} // namespace
+} // namespace BPrivate

@@ -1,0 +1,82 @@
+#include "SdlX11.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace BPrivate {
+
+namespace {
+
+// The X connection and window of an SDL window, and the X library SDL has loaded.
+struct X11Window {
+    Display* display = nullptr;
+    Window window = 0;
+    void* library = nullptr;
+
+    explicit X11Window(SDL_Window* sdlWindow) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (sdlWindow == nullptr || !SDL_GetWindowWMInfo(sdlWindow, &info) ||
+            info.subsystem != SDL_SYSWM_X11)
+            return;
+        library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        display = info.info.x11.display;
+        window = info.info.x11.window;
+    }
+    ~X11Window() {
+        if (library != nullptr)
+            dlclose(library);
+    }
+    X11Window(const X11Window&) = delete;
+    X11Window& operator=(const X11Window&) = delete;
+
+    template <typename Function> Function* Find(const char* name) const {
+        return library != nullptr ? reinterpret_cast<Function*>(dlsym(library, name)) : nullptr;
+    }
+};
+
+void RingTerminalBell() {
+    int terminal = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0)
+        return;
+    if (write(terminal, "\a", 1) < 0) {
+        // Nobody to tell: the bell is a courtesy.
+    }
+    close(terminal);
+}
+
+} // namespace
+
+void RingBell(SDL_Window* window) {
+    X11Window x11(window);
+    auto bell = x11.Find<int(Display*, int)>("XBell");
+    auto flush = x11.Find<int(Display*)>("XFlush");
+    if (bell == nullptr || flush == nullptr) {
+        RingTerminalBell();
+        return;
+    }
+    bell(x11.display, 0);
+    flush(x11.display);
+}
+
+void SetWindowName(SDL_Window* window, const char* title) {
+    X11Window x11(window);
+    auto internAtom = x11.Find<Atom(Display*, const char*, Bool)>("XInternAtom");
+    auto changeProperty = x11.Find<int(Display*, Window, Atom, Atom, int, int,
+                                       const unsigned char*, int)>("XChangeProperty");
+    auto flush = x11.Find<int(Display*)>("XFlush");
+    if (internAtom == nullptr || changeProperty == nullptr || flush == nullptr)
+        return;
+    changeProperty(x11.display, x11.window, internAtom(x11.display, "WM_NAME", False),
+                   internAtom(x11.display, "UTF8_STRING", False), 8, PropModeReplace,
+                   reinterpret_cast<const unsigned char*>(title), static_cast<int>(strlen(title)));
+    flush(x11.display);
+}
+
+} // namespace BPrivate

@@ -1,0 +1,19 @@
+// What the sdl backend does on X11 beyond SDL: the bell, which SDL does not offer, and the
+// window name that tools read. Its source is the only one that sees the X11 headers (whose
+// macros clash with ordinary names); the X library is the one SDL has loaded.
+#pragma once
+
+struct SDL_Window;
+
+namespace BPrivate {
+
+// Rings the display's bell through the window's X11 connection, or the terminal's bell when
+// there is none (window may be null). Server thread only.
+void RingBell(SDL_Window* window);
+
+// SDL writes WM_NAME in the locale's encoding, with a type that other clients (xdotool
+// search, older window managers) cannot read in a UTF-8 locale; this writes it as
+// UTF8_STRING, as _NET_WM_NAME is. Server thread only; nothing without X11.
+void SetWindowName(SDL_Window* window, const char* title);
+
+} // namespace BPrivate

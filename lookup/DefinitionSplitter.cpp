@@ -1,0 +1,174 @@
+#include "lookup/DefinitionSplitter.h"
+
+#include <cstdio>
+
+#include "app/Constants.h"
+#include "lookup/LookupHost.h"
+#include "lookup/LookupLimits.h"
+
+namespace {
+
+const char kSplitFailed[] = "Could not seperate results";
+const char kRule[] = "------------------------------";
+
+} // namespace
+
+DefinitionSplitter::DefinitionSplitter(LookupHost& host)
+    : fHost(host), fWordRead(false), fSearchPosition(0), fDefinitionBytes(0),
+      fLastReferenceStart(-1) {}
+
+int32 DefinitionSplitter::Split(BString reply) {
+    fHost.GetSourceFields(fFields);
+    fHost.SetStatus("Splitting definitions", true, true);
+    if (!CutToList(reply))
+        return -1;
+    std::printf("Rawdef: %s\n", reply.String());
+
+    GapText list(reply.View());
+    reply = "";
+    fSearchPosition = 0;
+    for (int32 i = 0; i <= fHost.lastDefinition; i++) {
+        fHost.definitions[i] = "";
+        if (!TakeItem(list, i))
+            break;
+        BString status("Found definition ");
+        status << i << " of " << fHost.lastDefinition;
+        if (fHost.definitions[i] == "") {
+            fHost.lastDefinition--;
+            i--;
+            continue;
+        }
+        fHost.definitions[i].RemoveAll("\r");
+        fHost.ConvertLinks(i);
+        if (Field(SourceField::HTTP).ICompare("yes") == 0)
+            fHost.StripHTML(i);
+        fHost.SetStatus(status.String(), true, true);
+    }
+
+    fHost.SetStatus("Done", true, true);
+    fHost.searchState = 2;
+    fHost.ChangeDefinition(0);
+    return 0;
+}
+
+bool DefinitionSplitter::CutToList(BString& reply) {
+    const BString& listStart = Field(SourceField::LIST_START);
+    const BString& listEnd = Field(SourceField::LIST_END);
+    const int32 start = reply.IFindFirst(listStart);
+    std::printf("Start: %i\n", int(start));
+    if (start >= 0) {
+        reply.Remove(0, start + listStart.Length());
+        std::printf("Start: %i\n", 0);
+        const int32 end = reply.IFindFirst(listEnd);
+        if (end >= 0) {
+            reply.Truncate(end);
+            return true;
+        }
+    }
+    std::printf("SplitDefs:\tCouldn't find %s\n", (start >= 0 ? listEnd : listStart).String());
+    fHost.SetError(kSplitFailed);
+    fHost.SetWindowTitle(TITLE_NO_RESULTS);
+    return false;
+}
+
+bool DefinitionSplitter::TakeItem(GapText& list, int32 index) {
+    const BString& itemStart = Field(SourceField::ITEM_START);
+    const BString& itemEnd = Field(SourceField::ITEM_END);
+    fSearchPosition++;
+    const int32 start = list.IFindFirst(itemStart.View(), fSearchPosition);
+    if (start < 0) {
+        std::printf("SplitDefs:\tCouldn't find %i's start  \"%s\"\n", int(index),
+                    itemStart.String());
+        fHost.lastDefinition--;
+        return false;
+    }
+    const int32 end = list.IFindFirst(itemEnd.View(), start);
+    if (end < 0) {
+        std::printf("SplitDefs:\tCouldn't find %i's end \"%s\"\n", int(index), itemEnd.String());
+        fHost.lastDefinition--;
+        return false;
+    }
+    const int32 textStart = start + itemStart.Length();
+    const int32 textLength = end - textStart;
+    if (textLength > 0 && fDefinitionBytes + textLength > kDefinitionsLimit) {
+        fHost.lastDefinition = index - 1;
+        return false;
+    }
+    // The item's text is taken as the reply stood before its reference is cut out.
+    BString text = list.Copy(textStart, textLength);
+    BString reference;
+    if (!FindReference(list, index, start, reference))
+        return false;
+    fHost.definitions[index] = text;
+    fSearchPosition = textStart;
+    fDefinitionBytes += text.Length() + reference.Length();
+    std::printf("SplitDefs:\tDefinition %i follows:\n%s\n%s\n", int(index), text.String(), kRule);
+    std::printf("SplitDefs:\tReference %i follows:\n%s\n%s\n", int(index), reference.String(),
+                kRule);
+    FinishDefinition(index, reference);
+    return true;
+}
+
+bool DefinitionSplitter::FindReference(GapText& list, int32 index, int32 itemStart,
+                                       BString& reference) {
+    BString& referenceStart = fFields[SourceField::REFERENCE_START];
+    BString& referenceEnd = fFields[SourceField::REFERENCE_END];
+    if (referenceStart.IFindFirst("$word") >= 0 || referenceEnd.IFindFirst("$word") >= 0) {
+        if (!fWordRead) {
+            fWord = fHost.GetWordText();
+            fWordRead = true;
+        }
+        referenceStart.IReplaceAll("$word", fWord.String());
+        referenceEnd.IReplaceAll("$word", fWord.String());
+    }
+    if (!HasReferences())
+        return true;
+
+    const int32 start = FindReferenceStart(list, itemStart);
+    if (start < 0) {
+        std::printf("SplitDefs:\tCouldn't find %i's ref_start \"%s\"\n", int(index),
+                    referenceStart.String());
+        fHost.lastDefinition--;
+        return false;
+    }
+    const int32 end = list.IFindFirst(referenceEnd.View(), start);
+    if (end < 0) {
+        std::printf("SplitDefs:\tCouldn't find %i's ref_end \"%s\"\n", int(index),
+                    referenceEnd.String());
+        fHost.lastDefinition--;
+        return false;
+    }
+    const int32 textStart = start + referenceStart.Length();
+    reference = list.Copy(textStart, end - textStart);
+    list.Remove(textStart, end - textStart);
+    return true;
+}
+
+int32 DefinitionSplitter::FindReferenceStart(const GapText& list, int32 from) {
+    const BString& marker = Field(SourceField::REFERENCE_START);
+    if (fLastReferenceStart >= from && marker == fLastReferenceMarker)
+        return fLastReferenceStart;
+    fLastReferenceMarker = marker;
+    fLastReferenceStart = list.IFindFirst(marker.View(), from);
+    return fLastReferenceStart;
+}
+
+void DefinitionSplitter::FinishDefinition(int32 index, const BString& reference) {
+    BString& definition = fHost.definitions[index];
+    if (HasReferences()) {
+        definition.IRemoveAll(reference.String());
+        definition.IRemoveAll(Field(SourceField::REFERENCE_START).String());
+        definition.IRemoveAll(Field(SourceField::REFERENCE_END).String());
+        definition.IRemoveAll(reference.String());
+        definition << "\n\t\t---" << reference << "\n\n\n\n\n\n\n\n.";
+    }
+    definition.IRemoveAll(Field(SourceField::LIST_START).String());
+    definition.IRemoveAll(Field(SourceField::LIST_END).String());
+    definition.IRemoveAll(Field(SourceField::ITEM_START).String());
+    definition.IRemoveAll(Field(SourceField::ITEM_END).String());
+}
+
+bool DefinitionSplitter::HasReferences() const {
+    return Field(SourceField::REFERENCE_START).ICompare("NULL") != 0 ||
+           Field(SourceField::REFERENCE_END).ICompare("NULL") != 0;
+}

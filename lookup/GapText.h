@@ -1,0 +1,32 @@
+// GapText: a text from which ranges are cut, cheaply when each cut lies at or after the one
+// before. The text before the last cut and the text after it are kept apart (a gap buffer
+// whose gap only moves forward), so a cut costs the distance from the previous cut rather than
+// the length of the text after it. Searches and copies see the joined text, matches across the
+// join included. Positions, lengths and results follow BString's rules.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "String.h"
+#include "SupportDefs.h"
+
+class GapText {
+public:
+    explicit GapText(std::string_view text);
+
+    int32 Length() const;
+    // The first occurrence of needle at or after from, ignoring case; -1 when there is none or
+    // from is negative.
+    int32 IFindFirst(std::string_view needle, int32 from) const;
+    // The bytes from `from` on, at most length of them; empty when the range is.
+    BString Copy(int32 from, int32 length) const;
+    void Remove(int32 from, int32 length);
+
+private:
+    std::string_view After() const;
+
+    std::string fBefore;
+    std::string fAfter;
+    size_t fAfterStart;
+};

@@ -1,0 +1,61 @@
+// LookupHost: the lookup engine's view of the main window. A lookup reports progress and
+// errors through it, reads the word, the selected source and the proxy settings from it, and
+// writes the lookup state it holds. The main window implements it; tests implement it in
+// memory.
+//
+// The lookup state lives here, not in the engine, so that the window's members keep their
+// names: the window derives from LookupHost and owns them as its own. The lookup thread
+// writes them without the window lock; the window reads the definitions only once
+// searchState is 2.
+#pragma once
+
+#include <vector>
+
+#include "OS.h"
+#include "String.h"
+#include "SupportDefs.h"
+
+class LookupHost {
+public:
+    virtual ~LookupHost() = default;
+
+    // The status line. With lock true the window lock is taken first (failing, when the
+    // window is going away, with -1), with unlock true it is released again.
+    virtual status_t SetStatus(const char* text, bool lock, bool unlock) = 0;
+    // Shows a failure: status line, error title, lookup button "Clear", lookupFailed true,
+    // searchThread 0. Takes the window lock.
+    virtual status_t SetError(const char* text) = 0;
+
+    // The steps of a lookup that the window owns. The engine reaches them through the host,
+    // so a window may refine one without the engine knowing.
+    virtual int32 SplitDefinitions(BString reply) = 0;
+    virtual void StripHTML(int32 index) = 0;
+    virtual void ConvertLinks(int32 index) = 0;
+    virtual int32 ChangeDefinition(int32 index) = 0;
+
+    // Parts of the window; each call takes the window lock and releases it.
+    virtual void SetWindowTitle(const char* title) = 0;
+    virtual BString GetWordText() = 0;
+    virtual void SetLookupLabel(const char* label) = 0;
+    // Shows a definition: the result view's text, the window title and the two arrow buttons.
+    virtual void ShowDefinition(const BString& text, const char* title, bool previousEnabled,
+                                bool nextEnabled) = 0;
+
+    // Appends the 16 fields of the selected source to the 16 (empty) strings given.
+    virtual void GetSourceFields(BString* fields) = 0;
+
+    // The proxy settings; the address is a copy, safe from a concurrent change.
+    virtual bool GetProxy() = 0;
+    virtual BString GetProxyAddr() = 0;
+    virtual int32 GetProxyPort() = 0;
+
+    // -1 no lookup yet, 0 idle, 1 lookup running (or failed), 2 results shown, 3 About shown.
+    int32 searchState = -1;
+    // Index of the last definition slot; -1 or less when nothing usable was found.
+    int32 lastDefinition = 0;
+    int32 currentDefinition = 0;
+    std::vector<BString> definitions;
+    bool lookupFailed = false;
+    // The running lookup thread, 0 when none.
+    thread_id searchThread = 0;
+};

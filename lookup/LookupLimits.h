@@ -1,0 +1,15 @@
+// Bounds on what one lookup may take in, so that a broken or hostile server cannot make the
+// program use unbounded memory or time.
+#pragma once
+
+#include "SupportDefs.h"
+
+// A reply is read until the server closes or falls silent; more than this many bytes received
+// ends the lookup as a malformed reply without reading further. Real replies (a DICT answer,
+// a page of definitions) are far smaller.
+constexpr int32 kReplyLimit = 8 * 1024 * 1024;
+
+// Items may overlap (an ITEM START without its ITEM END), so the definitions of one reply can
+// add up to much more than the reply. Splitting keeps the definitions found until their total
+// would pass this many bytes and ends the list there.
+constexpr int64 kDefinitionsLimit = 4 * int64(kReplyLimit);

@@ -1,0 +1,225 @@
+#include "lookup/RemoteLookup.h"
+
+#include <arpa/inet.h>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <utility>
+
+#include "app/Constants.h"
+#include "lookup/LookupHost.h"
+#include "lookup/LookupLimits.h"
+#include "lookup/LookupSocket.h"
+
+namespace {
+
+constexpr int32 kPollTimeout = 50000;
+// More than this many empty waits in a row (about 1.1 s) means the server has gone silent.
+constexpr int32 kIdleLimit = 20;
+constexpr size_t kChunkSize = 1023;
+const char kMalformed[] = "Malformed Reply";
+
+// Name lookup as gethostbyname did it: a host name or a dotted address, IPv4 only. Unlike
+// gethostbyname, getaddrinfo is safe on several threads at once.
+bool Resolve(const char* name, in_addr& address) {
+    addrinfo hints = {};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr)
+        return false;
+    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    freeaddrinfo(found);
+    return true;
+}
+
+// strtol on the platform's 32-bit long: leading blanks and a sign, digits up to the first
+// other character, 0 without digits, the value clamped to 32 bits.
+int32 ParsePort(const char* text) {
+    const long value = std::strtol(text, nullptr, 10);
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return int32(value);
+}
+
+} // namespace
+
+RemoteLookup::RemoteLookup(LookupHost& host) : fHost(host) {}
+
+int32 RemoteLookup::Run() {
+    Prepare();
+
+    LookupSocket socket;
+    if (!socket.Open()) {
+        fHost.SetError("Error binding to socket");
+        return -1;
+    }
+    fHost.SetStatus("Socket Created", true, true);
+    if (!Connect(socket) || !SendRequest(socket))
+        return -1;
+
+    BString reply;
+    const ReceiveEnd end = Receive(socket, reply);
+    if (end == kReceiveFailed)
+        return -1;
+    if (end == kTooLong) {
+        fHost.SetError(kMalformed);
+        fHost.lookupFailed = true;
+        return -1;
+    }
+    if (HasNoResults(reply)) {
+        fHost.SetError("No matches found");
+        fHost.SetWindowTitle(TITLE_NO_RESULTS);
+        return -1;
+    }
+    std::printf("RemoteSearch:\tFinal buffer\n%s\n------------------------------\n",
+                reply.String());
+    if (end == kServerSilent && reply.IFindFirst(Field(SourceField::LIST_END)) < 0) {
+        fHost.SetError(kMalformed);
+        fHost.lookupFailed = true;
+        return -1;
+    }
+
+    CountItems(reply);
+    // The server may have closed already; what the send gives does not matter.
+    const BString& closeText = Field(SourceField::CLOSE);
+    socket.Send(closeText.String(), size_t(closeText.Length()));
+    socket.Close();
+
+    if (fHost.lastDefinition < 0) {
+        fHost.SetError("Could not seperate results");
+        fHost.SetWindowTitle(TITLE_NO_RESULTS);
+        return -1;
+    }
+    fHost.SplitDefinitions(std::move(reply));
+    fHost.SetLookupLabel("Clear");
+    fHost.searchThread = 0;
+    return 0;
+}
+
+void RemoteLookup::Prepare() {
+    fHost.GetSourceFields(fFields);
+    fHost.searchState = 1;
+    fHost.lookupFailed = false;
+    fWord = fHost.GetWordText();
+    fWord.RemoveAll("\t");
+    fWord.RemoveAll("\n");
+    fWord.RemoveAll("\r");
+    for (int32 i = 0; i < SourceField::COUNT; i++)
+        std::printf("RemoteSearch:\t%i is \"%s\"\n", int(i), fFields[i].String());
+    fHost.currentDefinition = 0;
+    fHost.lastDefinition = 0;
+}
+
+bool RemoteLookup::Connect(LookupSocket& socket) {
+    sockaddr_in address = {};
+    if (!FindServer(address))
+        return false;
+    if (!socket.Connect(address)) {
+        fHost.SetError("Error connecting to source");
+        return false;
+    }
+    fHost.SetStatus("Connected to source", true, true);
+    return true;
+}
+
+bool RemoteLookup::FindServer(sockaddr_in& address) {
+    // Only an HTTP field of exactly "yes" goes through the proxy.
+    const bool throughProxy = fHost.GetProxy() && Field(SourceField::HTTP) == "yes";
+    int32 port;
+    if (throughProxy) {
+        if (!Resolve(fHost.GetProxyAddr().String(), address.sin_addr)) {
+            fHost.SetError("Error finding proxy server");
+            return false;
+        }
+        port = fHost.GetProxyPort();
+    } else {
+        if (!Resolve(Field(SourceField::LOCATION).String(), address.sin_addr)) {
+            fHost.SetError("Error finding server");
+            return false;
+        }
+        port = ParsePort(Field(SourceField::PORT).String());
+    }
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16(port));
+    return true;
+}
+
+bool RemoteLookup::SendRequest(LookupSocket& socket) {
+    BString request(Field(SourceField::OPEN));
+    request.IReplaceAll("$word", fWord.String());
+    request.IReplaceAll("$version", APP_VERSION);
+    std::printf("RemoteSearch:\tSource: %s\n", request.String());
+    if (!socket.Send(request.String(), size_t(request.Length()))) {
+        fHost.SetError("Error sending request");
+        return false;
+    }
+    fHost.SetStatus("Request Sent", true, true);
+    return true;
+}
+
+RemoteLookup::ReceiveEnd RemoteLookup::Receive(LookupSocket& socket, BString& reply) {
+    BString progress("Receiving response");
+    int64 received = 0;
+    int32 idle = 0;
+    for (;;) {
+        if (!socket.WaitForData(kPollTimeout)) {
+            if (idle > kIdleLimit)
+                return kServerSilent;
+            idle++;
+            continue;
+        }
+        char chunk[kChunkSize + 1];
+        const ssize_t count = socket.Receive(chunk, kChunkSize);
+        if (count < 0) {
+            fHost.SetError("Error recieving data");
+            return kReceiveFailed;
+        }
+        chunk[count] = '\0';
+        if (count == 0) {
+            progress << " Done";
+        } else {
+            idle = 0;
+            progress << " .";
+        }
+        fHost.SetStatus(progress.String(), true, true);
+        std::printf("RemoteSearch: Buffer follows, %i bytes long\n%s\n\t\t\t\t\n"
+                    "------------------------------\n",
+                    int(count), chunk);
+        // A NUL byte ends what is taken of the chunk.
+        reply.Append(chunk, int32(count));
+        received += count;
+        if (count == 0)
+            return kServerClosed;
+        if (received > kReplyLimit)
+            return kTooLong;
+    }
+}
+
+bool RemoteLookup::HasNoResults(const BString& reply) {
+    BString noResults(Field(SourceField::NO_RESULTS));
+    noResults.IReplaceAll("$word", fWord.String());
+    // An empty text would be found in every reply; like "NULL", it stands for none.
+    if (noResults.ICompare("NULL") == 0 || noResults.IsEmpty())
+        return false;
+    return reply.IFindFirst(noResults) >= 0;
+}
+
+int32 RemoteLookup::CountOccurrences(const BString& text, const BString& marker) {
+    int32 count = 0;
+    for (int32 at = text.IFindFirst(marker); at >= 0; at = text.IFindFirst(marker, at + 1))
+        count++;
+    return count;
+}
+
+void RemoteLookup::CountItems(const BString& reply) {
+    const int32 count = CountOccurrences(reply, Field(SourceField::ITEM_START));
+    fHost.lastDefinition = count - 1;
+    fHost.definitions.assign(size_t(count), BString());
+    std::printf("RemoteSearch:\tThere are approximately %i defs.\n", int(fHost.lastDefinition));
+}

@@ -1,0 +1,44 @@
+// RemoteLookup: one lookup at a remote source, run on the lookup thread. It connects to the
+// source's server (or to the proxy, for an HTTP source while the proxy setting is on), sends
+// the source's OPEN text with the word filled in, reads the reply until the server closes or
+// stays silent for about 1.1 s, decides whether it means no matches, is malformed or holds
+// results, and hands it to the host's definition splitter. Every failure is reported through
+// the host's SetError; the connection is closed on every path, a killed thread's included.
+#pragma once
+
+#include <netinet/in.h>
+
+#include "String.h"
+#include "SupportDefs.h"
+#include "library/SourceFields.h"
+
+class LookupHost;
+class LookupSocket;
+
+class RemoteLookup {
+public:
+    explicit RemoteLookup(LookupHost& host);
+
+    // 0 when the reply went to the splitter, -1 on every failure.
+    int32 Run();
+
+    // The number of positions at which marker occurs in text, ignoring case, each search
+    // starting one byte after the previous hit (so overlapping occurrences count).
+    static int32 CountOccurrences(const BString& text, const BString& marker);
+
+private:
+    enum ReceiveEnd { kReceiveFailed = -1, kServerClosed = 1, kServerSilent = 2, kTooLong = 3 };
+
+    void Prepare();
+    bool Connect(LookupSocket& socket);
+    bool FindServer(sockaddr_in& address);
+    bool SendRequest(LookupSocket& socket);
+    ReceiveEnd Receive(LookupSocket& socket, BString& reply);
+    bool HasNoResults(const BString& reply);
+    void CountItems(const BString& reply);
+    const BString& Field(int32 field) const { return fFields[field]; }
+
+    LookupHost& fHost;
+    BString fFields[SourceField::COUNT];
+    BString fWord;
+};

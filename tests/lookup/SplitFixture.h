@@ -1,0 +1,49 @@
+// Helpers of the splitting tests: a host with a source's markers, and the slots made as a
+// lookup makes them before it hands its reply over.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "MemoryHost.h"
+#include "lookup/RemoteLookup.h"
+
+struct SplitSource {
+    const char* listStart = "<ol>";
+    const char* listEnd = "</ol>";
+    const char* itemStart = "<li>";
+    const char* itemEnd = "</li>";
+    const char* referenceStart = "NULL";
+    const char* referenceEnd = "NULL";
+    const char* http = "no";
+    const char* linkStart = "NULL";
+    const char* linkEnd = "NULL";
+};
+
+inline void SetSource(MemoryHost& host, const SplitSource& source) {
+    host.fields[SourceField::LIST_START] = source.listStart;
+    host.fields[SourceField::LIST_END] = source.listEnd;
+    host.fields[SourceField::ITEM_START] = source.itemStart;
+    host.fields[SourceField::ITEM_END] = source.itemEnd;
+    host.fields[SourceField::REFERENCE_START] = source.referenceStart;
+    host.fields[SourceField::REFERENCE_END] = source.referenceEnd;
+    host.fields[SourceField::HTTP] = source.http;
+    host.fields[SourceField::LINK_START] = source.linkStart;
+    host.fields[SourceField::LINK_END] = source.linkEnd;
+}
+
+// One slot per ITEM START in the whole reply, as the lookup counts them.
+inline void MakeSlots(MemoryHost& host, const BString& reply) {
+    const int32 count = RemoteLookup::CountOccurrences(reply, host.fields[SourceField::ITEM_START]);
+    host.searchState = 1;
+    host.lastDefinition = count - 1;
+    host.definitions.assign(size_t(count), BString());
+}
+
+// The slots in use after splitting, 0 to lastDefinition.
+inline std::vector<std::string> UsedSlots(const MemoryHost& host) {
+    std::vector<std::string> slots;
+    for (int32 i = 0; i <= host.lastDefinition && i < int32(host.definitions.size()); i++)
+        slots.push_back(host.definitions[i].String());
+    return slots;
+}

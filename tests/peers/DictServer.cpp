@@ -1,0 +1,79 @@
+#include "DictServer.h"
+
+#include <sstream>
+#include <sys/stat.h>
+
+#include "Ports.h"
+#include "TestHome.h"
+
+namespace {
+
+const char kDictd[] = "/usr/sbin/dictd";
+const char kDictfmt[] = "/usr/bin/dictfmt";
+constexpr int kStartAttempts = 3;
+constexpr int kStartTimeoutMs = 5000;
+
+// dictd drops root rights before it opens its log, so the file must be writable by anyone.
+void CreateOpenFile(const std::string& path) {
+    WriteFileText(path, "");
+    chmod(path.c_str(), 0666);
+}
+
+} // namespace
+
+std::string DictServer::Start(const std::string& folder, const std::string& name,
+                              const std::string& textPath) {
+    std::string missing = MissingTool(kDictd, "dictd");
+    if (missing.empty())
+        missing = MissingTool(kDictfmt, "dictfmt");
+    if (!missing.empty())
+        return missing;
+    fFolder = folder;
+    std::string error = Build(name, textPath);
+    if (!error.empty())
+        return error;
+    // The free port is only free when it is looked for; another program may take it first.
+    for (int attempt = 0; attempt < kStartAttempts; attempt++) {
+        fPort = FindFreePort();
+        error = WriteConfiguration(name);
+        if (!error.empty())
+            return error;
+        const std::string log = fFolder + "/dictd.log";
+        CreateOpenFile(log);
+        CreateOpenFile(fFolder + "/dictd.pid");
+        if (!fProcess.Start({kDictd, "-c", fFolder + "/dictd.conf", "-p", std::to_string(fPort),
+                             "--listen-to", "127.0.0.1", "-d", "nodetach", "-L", log, "--pid-file",
+                             fFolder + "/dictd.pid"},
+                            fFolder + "/dictd.out"))
+            return "dictd could not be started";
+        if (WaitForPort(fPort, kStartTimeoutMs) && fProcess.Running())
+            return "";
+        fProcess.Stop();
+    }
+    return "dictd did not accept connections: " + ReadFileText(fFolder + "/dictd.out");
+}
+
+std::string DictServer::Build(const std::string& name, const std::string& textPath) {
+    const std::string base = fFolder + "/" + name;
+    if (!PeerProcess::RunToEnd(
+            {kDictfmt, "-j", "--utf8", "-s", "Lookup test words", "-u", "file:test", base},
+            fFolder + "/dictfmt.out", textPath, 10000))
+        return "dictfmt failed: " + ReadFileText(fFolder + "/dictfmt.out");
+    chmod((base + ".dict").c_str(), 0644);
+    chmod((base + ".index").c_str(), 0644);
+    return "";
+}
+
+std::string DictServer::WriteConfiguration(const std::string& name) {
+    const std::string base = fFolder + "/" + name;
+    std::ostringstream text;
+    text << "global {\n  listen_to 127.0.0.1\n  port " << fPort << "\n}\n"
+         << "database " << name << " {\n"
+         << "  data \"" << base << ".dict\"\n"
+         << "  index \"" << base << ".index\"\n}\n";
+    const std::string path = fFolder + "/dictd.conf";
+    if (!WriteFileText(path, text.str()))
+        return "cannot write " + path;
+    chmod(path.c_str(), 0644);
+    return "";
+}
