@@ -15,6 +15,7 @@
 #include "MemoryHost.h"
 #include "PeerProcess.h"
 #include "TestHome.h"
+#include "TestSources.h"
 #include "lookup/HtmlStripper.h"
 #include "lookup/LinkConverter.h"
 #include "lookup/RemoteLookup.h"
@@ -55,22 +56,12 @@ BString Page(int items) {
     return BString(page.c_str());
 }
 
-void SetWebSource(MemoryHost& host) {
-    host.fields[SourceField::HTTP] = "yes";
-    host.fields[SourceField::LIST_START] = "<ol>";
-    host.fields[SourceField::LIST_END] = "</ol>";
-    host.fields[SourceField::ITEM_START] = "<li>";
-    host.fields[SourceField::ITEM_END] = "</li>";
-    host.fields[SourceField::LINK_START] = "<a href=\"$wild\">";
-    host.fields[SourceField::LINK_END] = "</a>";
-}
-
 void BM_Pipeline(benchmark::State& state) {
     const BString page = Page(int(state.range(0)));
     QuietStdout quiet;
     for (auto _ : state) {
         MemoryHost host;
-        SetWebSource(host);
+        SetWebSource(host, 0, "");
         const int32 items = RemoteLookup::CountOccurrences(page, "<li>");
         host.lastDefinition = items - 1;
         host.definitions.assign(size_t(items), BString());
@@ -112,15 +103,7 @@ void DictExchange(benchmark::State& state, int port) {
     size_t next = 0;
     for (auto _ : state) {
         MemoryHost host;
-        host.fields[SourceField::LOCATION] = "127.0.0.1";
-        host.fields[SourceField::PORT] = std::to_string(port).c_str();
-        host.fields[SourceField::HTTP] = "no";
-        host.fields[SourceField::OPEN] = "DEFINE words \"$word\"\r\nQUIT\r\n";
-        host.fields[SourceField::LIST_START] = "150 ";
-        host.fields[SourceField::LIST_END] = "\n250 ";
-        host.fields[SourceField::ITEM_START] = "151 ";
-        host.fields[SourceField::ITEM_END] = "\r\n.\r";
-        host.fields[SourceField::NO_RESULTS] = "552 ";
+        SetDictSource(host, port, "words");
         host.word = kWords[next++ % 3];
         if (RemoteLookup(host).Run() != 0 || host.searchState != 2) {
             state.SkipWithError("the lookup failed");

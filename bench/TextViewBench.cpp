@@ -22,8 +22,9 @@
 namespace {
 
 std::string MegabyteOfParagraphs() {
-    const char* words[] = {"lexicon", "entry", "of", "a", "word", "with", "its", "senses",
-                           "and", "{references}", "to", "others", "definition", "noun"};
+    const char* words[] = {"lexicon", "entry",  "of",         "a",   "word",
+                           "with",    "its",    "senses",     "and", "{references}",
+                           "to",      "others", "definition", "noun"};
     std::string text;
     for (int i = 0; text.size() < 1000000; i++) {
         text += words[i % 14];
@@ -64,9 +65,8 @@ void TextViewSetAndFirstDraw(benchmark::State& state) {
     // The first time also loads the font.
     auto start = std::chrono::steady_clock::now();
     SetAndDraw(window, view, text);
-    state.counters["first_ms"] = std::chrono::duration<double, std::milli>(
-                                     std::chrono::steady_clock::now() - start)
-                                     .count();
+    state.counters["first_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     for (auto _ : state)
         SetAndDraw(window, view, text);
     window->Lock();
@@ -94,8 +94,7 @@ BENCHMARK(TextViewScrollToEnd)->Unit(benchmark::kMillisecond);
 
 void TextViewTenThousandStyles(benchmark::State& state) {
     const std::string text = MegabyteOfParagraphs();
-    BTextView view(BRect(0, 0, 379, 299), "text", BRect(10, 5, 370, 0), B_FOLLOW_NONE,
-                   B_WILL_DRAW);
+    BTextView view(BRect(0, 0, 379, 299), "text", BRect(10, 5, 370, 0), B_FOLLOW_NONE, B_WILL_DRAW);
     view.SetStylable(true);
     const rgb_color blue = {0, 0, 255, 0};
     for (auto _ : state) {

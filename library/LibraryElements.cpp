@@ -11,6 +11,14 @@ constexpr std::string_view kCloseTag = "</LIBRARY>";
 
 using BPrivate::FindBytesIgnoreCase;
 
+int32 LibraryElements::CountOpeningTags(std::string_view text) {
+    int32 count = 0;
+    for (size_t hit = FindBytesIgnoreCase(text, kOpenTag, 0); hit != std::string_view::npos;
+         hit = FindBytesIgnoreCase(text, kOpenTag, hit + 1))
+        ++count;
+    return count;
+}
+
 bool LibraryElements::Next(BString& element) {
     if (fEnded)
         return false;

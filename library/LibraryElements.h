@@ -13,6 +13,9 @@ public:
     // The text must outlive this object.
     explicit LibraryElements(std::string_view text) : fText(text) {}
 
+    // How many opening tags text holds, in any letter case.
+    static int32 CountOpeningTags(std::string_view text);
+
     // Sets element to the next element, from its opening tag through its closing tag, and
     // returns true; returns false when no opening tag remains. An opening tag without a
     // closing tag after it gives the opening tag alone, and ends the elements.

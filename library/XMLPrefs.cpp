@@ -9,8 +9,6 @@
 
 namespace {
 
-const char kLibraryTag[] = "<LIBRARY>";
-
 // Tags that only group fields; they are deleted from an element, in this order.
 const char* const kGroupingTags[] = {
     "<LIBRARY>", "</LIBRARY>", "<SOURCE>", "</SOURCE>", "<DATA>",
@@ -68,10 +66,7 @@ int32 XMLPrefs::LoadFile(const char* path) {
 }
 
 void XMLPrefs::SetNumberOfSources() {
-    sourceCount = 0;
-    for (int32 hit = libraryText.IFindFirst(kLibraryTag); hit >= 0;
-         hit = libraryText.IFindFirst(kLibraryTag, hit + 1))
-        ++sourceCount;
+    sourceCount = LibraryElements::CountOpeningTags(libraryText.View());
 }
 
 int32 XMLPrefs::CreateSources() {

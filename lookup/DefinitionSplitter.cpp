@@ -26,23 +26,17 @@ int32 DefinitionSplitter::Split(BString reply) {
 
     GapText list(reply.View());
     reply = "";
-    fSearchPosition = 0;
     for (int32 i = 0; i <= fHost.lastDefinition; i++) {
         fHost.definitions[i] = "";
         if (!TakeItem(list, i))
             break;
-        BString status("Found definition ");
-        status << i << " of " << fHost.lastDefinition;
+        // An empty item gives its slot to the next one.
         if (fHost.definitions[i] == "") {
             fHost.lastDefinition--;
             i--;
             continue;
         }
-        fHost.definitions[i].RemoveAll("\r");
-        fHost.ConvertLinks(i);
-        if (Field(SourceField::HTTP).ICompare("yes") == 0)
-            fHost.StripHTML(i);
-        fHost.SetStatus(status.String(), true, true);
+        PrepareText(i);
     }
 
     fHost.SetStatus("Done", true, true);
@@ -166,6 +160,16 @@ void DefinitionSplitter::FinishDefinition(int32 index, const BString& reference)
     definition.IRemoveAll(Field(SourceField::LIST_END).String());
     definition.IRemoveAll(Field(SourceField::ITEM_START).String());
     definition.IRemoveAll(Field(SourceField::ITEM_END).String());
+}
+
+void DefinitionSplitter::PrepareText(int32 index) {
+    fHost.definitions[index].RemoveAll("\r");
+    fHost.ConvertLinks(index);
+    if (Field(SourceField::HTTP).ICompare("yes") == 0)
+        fHost.StripHTML(index);
+    BString status("Found definition ");
+    status << index << " of " << fHost.lastDefinition;
+    fHost.SetStatus(status.String(), true, true);
 }
 
 bool DefinitionSplitter::HasReferences() const {

@@ -28,9 +28,14 @@ private:
     bool CutToList(BString& reply);
     // Fills slot index from the next item; false ends the list.
     bool TakeItem(GapText& list, int32 index);
+    // The item's reference, cut out of the list (none for a source without references);
+    // false ends the list.
     bool FindReference(GapText& list, int32 index, int32 itemStart, BString& reference);
     int32 FindReferenceStart(const GapText& list, int32 from);
+    // Moves the reference to the bottom of the definition and removes the source's markers.
     void FinishDefinition(int32 index, const BString& reference);
+    // Carriage returns out, links converted, HTML stripped; then the progress is shown.
+    void PrepareText(int32 index);
     bool HasReferences() const;
     const BString& Field(int32 field) const { return fFields[field]; }
 

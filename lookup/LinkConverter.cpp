@@ -22,6 +22,105 @@ bool MatchesAt(std::string_view text, std::string_view needle, size_t at) {
            Find(text.substr(at, needle.size()), needle, 0) == 0;
 }
 
+// One walk over a text. It goes left to right: every edit lies at or after the prefix being
+// looked at, and every later search starts after that prefix. So the text before the current
+// prefix is final and goes straight to `fOut`, and the rest stays in one buffer, `fRest`, from
+// `fStart` on. The markup from the prefix through the tail is replaced by writing "{" over its
+// last byte, and a LINK END by writing "}" over its last byte and moving the link text up to
+// meet it, so an edit costs the link's length, never the length of the text after it.
+// `fEndClear` remembers up to where the text is known to hold no LINK END, and `fTailClear`
+// the same for the tail, so that many prefixes before one distant LINK END do not rescan the
+// text between them.
+class LinkWalk {
+public:
+    LinkWalk(std::string_view text, std::string_view prefix, std::string_view tail,
+             std::string_view linkEnd)
+        : fRest(text), fPrefix(prefix), fTail(tail), fLinkEnd(linkEnd) {
+        fOut.reserve(fRest.size());
+    }
+
+    std::string Run() {
+        for (;;) {
+            const size_t linkStart = Find(fRest, fPrefix, fStart);
+            if (linkStart == kNotFound)
+                break;
+            const size_t end = Find(fRest, fLinkEnd, std::max(linkStart, fEndClear));
+            if (end == kNotFound)
+                break;
+            fEndClear = end;
+            const size_t tailAt = FindTail(linkStart, end);
+            if (tailAt == kNotFound) {
+                fTailClear = end;
+                Keep(linkStart + 1);
+            } else {
+                Convert(linkStart, tailAt, end);
+            }
+        }
+        Keep(fRest.size());
+        return std::move(fOut);
+    }
+
+private:
+    // Moves the text up to `to` to the output.
+    void Keep(size_t to) {
+        fOut.append(fRest, fStart, to - fStart);
+        fStart = to;
+    }
+
+    // Only a tail that starts before the LINK END counts.
+    size_t FindTail(size_t linkStart, size_t end) const {
+        const size_t from = std::max(linkStart, fTailClear);
+        const size_t limit = std::min(fRest.size(), end + fTail.size() - 1);
+        if (from >= limit)
+            return kNotFound;
+        return Find(std::string_view(fRest).substr(0, limit), fTail, from);
+    }
+
+    void Convert(size_t linkStart, size_t tailAt, size_t end) {
+        Keep(linkStart);
+        const size_t brace = tailAt + fTail.size() - 1;
+        fRest[brace] = '{';
+        fStart = brace;
+        fTailClear = 0;
+        const size_t close = FindClose(brace, end);
+        if (close == kNotFound) {
+            fEndClear = fRest.size();
+        } else if (close == brace) {
+            // The LINK END takes in the "{" itself, which it replaces.
+            fStart = brace + fLinkEnd.size() - 1;
+            fRest[fStart] = '}';
+            fEndClear = 0;
+        } else {
+            const size_t shift = fLinkEnd.size() - 1;
+            fRest[close + shift] = '}';
+            std::memmove(&fRest[brace + 1 + shift], &fRest[brace + 1], close - (brace + 1));
+            fRest[brace + shift] = '{';
+            fStart = brace + shift;
+            fEndClear = close;
+        }
+        Keep(fStart + 1);
+    }
+
+    // The first LINK END from the "{" on: one that takes in the "{", else the one found
+    // before, unless it began inside the replaced markup.
+    size_t FindClose(size_t brace, size_t end) const {
+        if (MatchesAt(fRest, fLinkEnd, brace))
+            return brace;
+        if (end > brace)
+            return end;
+        return Find(fRest, fLinkEnd, brace + 1);
+    }
+
+    std::string fRest;
+    std::string fOut;
+    const std::string_view fPrefix;
+    const std::string_view fTail;
+    const std::string_view fLinkEnd;
+    size_t fStart = 0;
+    size_t fEndClear = 0;
+    size_t fTailClear = 0;
+};
+
 } // namespace
 
 LinkConverter::LinkConverter(const BString& linkStart, const BString& linkEnd)
@@ -54,82 +153,10 @@ void LinkConverter::Convert(BString& text) const {
         text.IReplaceAll(fLinkEnd.String(), "}");
         return;
     }
+    // No tail can start before an empty LINK END, so nothing would change.
     if (fPrefix.IsEmpty() || fTail.IsEmpty() || fLinkEnd.IsEmpty())
         return;
-    Walk(text);
-}
-
-// The walk goes left to right: every edit it makes lies at or after the prefix it is looking
-// at, and every later search starts after that prefix. So the text before the current prefix
-// is final and goes straight to the output, and the rest stays in one buffer, `rest`, from
-// `start` on. The markup from the prefix through the tail is replaced by writing "{" over its
-// last byte, and a LINK END by writing "}" over its last byte and moving the link text up to
-// meet it, so an edit costs the link's length, never the length of the text after it.
-// `endClear` remembers how far the text is known to hold no LINK END, and `tailClear` the same
-// for the tail, so that many prefixes before one distant LINK END do not rescan the text
-// between them.
-void LinkConverter::Walk(BString& text) const {
-    const std::string_view prefix = fPrefix.View();
-    const std::string_view tail = fTail.View();
-    const std::string_view linkEnd = fLinkEnd.View();
-    std::string rest(text.View());
-    std::string out;
-    out.reserve(rest.size());
-    size_t start = 0;
-    size_t endClear = 0;
-    size_t tailClear = 0;
-    for (;;) {
-        const size_t linkStart = Find(rest, prefix, start);
-        if (linkStart == kNotFound)
-            break;
-        const size_t end = Find(rest, linkEnd, std::max(linkStart, endClear));
-        if (end == kNotFound)
-            break;
-        endClear = end;
-        // Only a tail that starts before the LINK END counts.
-        const size_t tailFrom = std::max(linkStart, tailClear);
-        const size_t tailLimit = std::min(rest.size(), end + tail.size() - 1);
-        const size_t tailAt =
-            tailFrom < tailLimit ? Find(std::string_view(rest).substr(0, tailLimit), tail, tailFrom)
-                                 : kNotFound;
-        if (tailAt == kNotFound) {
-            tailClear = end;
-            out.append(rest, start, linkStart + 1 - start);
-            start = linkStart + 1;
-            continue;
-        }
-        out.append(rest, start, linkStart - start);
-        const size_t brace = tailAt + tail.size() - 1;
-        rest[brace] = '{';
-        start = brace;
-        tailClear = 0;
-        // The first LINK END from the "{" on: one that takes in the "{" itself, else the one
-        // found before unless it began inside the replaced markup.
-        size_t close;
-        if (MatchesAt(rest, linkEnd, brace))
-            close = brace;
-        else if (end > brace)
-            close = end;
-        else
-            close = Find(rest, linkEnd, brace + 1);
-        if (close == kNotFound) {
-            endClear = rest.size();
-        } else if (close == brace) {
-            start = brace + linkEnd.size() - 1;
-            rest[start] = '}';
-            endClear = 0;
-        } else {
-            const size_t shift = linkEnd.size() - 1;
-            rest[close + shift] = '}';
-            std::memmove(&rest[brace + 1 + shift], &rest[brace + 1], close - (brace + 1));
-            out += '{';
-            start = brace + 1 + shift;
-            endClear = close;
-            continue;
-        }
-        out += rest[start];
-        start += 1;
-    }
-    out.append(rest, start, std::string::npos);
+    const std::string out =
+        LinkWalk(text.View(), fPrefix.View(), fTail.View(), fLinkEnd.View()).Run();
     text.SetTo(out.c_str(), int32(out.size()));
 }

@@ -24,8 +24,6 @@ public:
     static void ConvertDefinition(LookupHost& host, int32 index);
 
 private:
-    void Walk(BString& text) const;
-
     BString fLinkStart;
     BString fLinkEnd;
     bool fHasWildcard;

@@ -6,7 +6,10 @@
 // The lookup state lives here, not in the engine, so that the window's members keep their
 // names: the window derives from LookupHost and owns them as its own. The lookup thread
 // writes them without the window lock; the window reads the definitions only once
-// searchState is 2.
+// searchState is 2. The window's lookup operations are then one line each: the thread entry
+// runs RemoteLookup(window).Run(), and SplitDefinitions, StripHTML, ConvertLinks and
+// ChangeDefinition run DefinitionSplitter(*this).Split, HtmlStripper::StripDefinition,
+// LinkConverter::ConvertDefinition and DefinitionNavigator::ChangeDefinition.
 #pragma once
 
 #include <vector>

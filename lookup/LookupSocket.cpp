@@ -34,8 +34,8 @@ bool LookupSocket::Send(const char* data, size_t length) {
 
 bool LookupSocket::WaitForData(int32 timeout) {
     // poll, not select: the descriptor may be above FD_SETSIZE in a busy process.
-    fWaiting = {fSocket, POLLIN, 0};
-    return poll(&fWaiting, 1, int(timeout / 1000)) > 0 && fWaiting.revents != 0;
+    pollfd wanted = {fSocket, POLLIN, 0};
+    return poll(&wanted, 1, int(timeout / 1000)) > 0 && wanted.revents != 0;
 }
 
 ssize_t LookupSocket::Receive(char* buffer, size_t size) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/types.h>
 
 #include "SupportDefs.h"
@@ -29,7 +28,4 @@ public:
 
 private:
     int fSocket = -1;
-    // Not on the stack of WaitForData: AddressSanitizer keeps the guard zones of a frame that
-    // a cancellation unwinds from inside poll, and then trips over them.
-    pollfd fWaiting = {};
 };

@@ -64,26 +64,8 @@ int32 RemoteLookup::Run() {
         return -1;
 
     BString reply;
-    const ReceiveEnd end = Receive(socket, reply);
-    if (end == kReceiveFailed)
+    if (!Evaluate(Receive(socket, reply), reply))
         return -1;
-    if (end == kTooLong) {
-        fHost.SetError(kMalformed);
-        fHost.lookupFailed = true;
-        return -1;
-    }
-    if (HasNoResults(reply)) {
-        fHost.SetError("No matches found");
-        fHost.SetWindowTitle(TITLE_NO_RESULTS);
-        return -1;
-    }
-    std::printf("RemoteSearch:\tFinal buffer\n%s\n------------------------------\n",
-                reply.String());
-    if (end == kServerSilent && reply.IFindFirst(Field(SourceField::LIST_END)) < 0) {
-        fHost.SetError(kMalformed);
-        fHost.lookupFailed = true;
-        return -1;
-    }
 
     CountItems(reply);
     // The server may have closed already; what the send gives does not matter.
@@ -199,6 +181,30 @@ RemoteLookup::ReceiveEnd RemoteLookup::Receive(LookupSocket& socket, BString& re
         if (received > kReplyLimit)
             return kTooLong;
     }
+}
+
+bool RemoteLookup::Evaluate(ReceiveEnd end, const BString& reply) {
+    if (end == kReceiveFailed)
+        return false;
+    if (end == kTooLong) {
+        fHost.SetError(kMalformed);
+        fHost.lookupFailed = true;
+        return false;
+    }
+    if (HasNoResults(reply)) {
+        fHost.SetError("No matches found");
+        fHost.SetWindowTitle(TITLE_NO_RESULTS);
+        return false;
+    }
+    std::printf("RemoteSearch:\tFinal buffer\n%s\n------------------------------\n",
+                reply.String());
+    // A reply the server ended by closing is taken as it is; one it left open must be whole.
+    if (end == kServerSilent && reply.IFindFirst(Field(SourceField::LIST_END)) < 0) {
+        fHost.SetError(kMalformed);
+        fHost.lookupFailed = true;
+        return false;
+    }
+    return true;
 }
 
 bool RemoteLookup::HasNoResults(const BString& reply) {

@@ -34,6 +34,8 @@ private:
     bool FindServer(sockaddr_in& address);
     bool SendRequest(LookupSocket& socket);
     ReceiveEnd Receive(LookupSocket& socket, BString& reply);
+    // Whether the reply can be split; reports why not.
+    bool Evaluate(ReceiveEnd end, const BString& reply);
     bool HasNoResults(const BString& reply);
     void CountItems(const BString& reply);
     const BString& Field(int32 field) const { return fFields[field]; }

@@ -121,7 +121,7 @@ int32 ToInteger(const BString& text) {
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-')
         ++p;
-    // One past the largest magnitude, enough to tell an overflow in either direction.
+    // Beyond what either sign can hold, so that any overflow clamps.
     constexpr int64 kLimit = static_cast<int64>(INT32_MAX) + 2;
     int64 magnitude = 0;
     for (; IsDigit(*p); ++p)

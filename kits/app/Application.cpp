@@ -84,8 +84,10 @@ status_t BApplication::GetAppInfo(app_info* info) const {
     info->thread = loopThread >= 0 ? loopThread : fData->creator;
     info->team = getpid();
     info->flags = 0;
-    strncpy(info->signature, fData->signature.String(), sizeof(info->signature) - 1);
-    info->signature[sizeof(info->signature) - 1] = '\0';
+    const size_t signatureLength =
+        std::min(static_cast<size_t>(fData->signature.Length()), sizeof(info->signature) - 1);
+    memcpy(info->signature, fData->signature.String(), signatureLength);
+    info->signature[signatureLength] = '\0';
     char executable[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", executable, sizeof(executable) - 1);
     if (length < 0)

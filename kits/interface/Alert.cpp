@@ -88,9 +88,7 @@ void BAlert::LayOut(const char* text, const char* const labels[], button_width w
     if (width == B_WIDTH_FROM_WIDEST)
         std::fill(widths, widths + fButtonCount, widest);
 
-    font_height font;
-    face->GetFontHeight(&font);
-    const float height = std::ceil(font.ascent + font.descent + font.leading) + kButtonPadding;
+    const float height = face->LineHeight() + kButtonPadding;
     const float top = std::ceil(face->ContentBottom()) + kButtonsBelowText;
 
     // Right to left from the right margin; an offset leftmost button goes to the left margin
@@ -136,6 +134,12 @@ BButton* BAlert::ButtonAt(int32 index) const {
 }
 
 int32 BAlert::Go() {
+    if (fButtonCount == 0) {
+        // Nothing could ever end the wait.
+        Lock();
+        Quit();
+        return -1;
+    }
     std::shared_ptr<AlertOutcome> outcome = fOutcome;
     Show();
     // From here on the alert may delete itself at any time: only outcome is used.

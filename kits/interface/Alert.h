@@ -53,8 +53,8 @@ public:
     char Shortcut(int32 index) const;
 
     // Shows the alert, waits and returns the index of the pressed button, or -1 when the
-    // alert was closed otherwise (the application quitting). A cancellation point: a thread
-    // killed while it waits takes the alert down with it.
+    // alert was closed otherwise (the application quitting) or has no button to press. A
+    // cancellation point: a thread killed while it waits takes the alert down with it.
     int32 Go();
 
     BButton* ButtonAt(int32 index) const;

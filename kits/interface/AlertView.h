@@ -17,7 +17,7 @@ public:
 
     // The lowest line of what the view draws, icon or text.
     float ContentBottom() const;
-    float TextLeft() const;
+    float LineHeight() const;
 
     void Draw(BRect updateRect) override;
 
@@ -26,8 +26,8 @@ public:
     static std::vector<BString> WrapText(const BView* view, const char* text, float width);
 
 private:
+    float TextLeft() const;
     void DrawIcon(BRect frame);
-    float LineHeight() const;
 
     alert_type fType;
     std::vector<BString> fLines;

@@ -12,8 +12,7 @@ const float kLabelMargin = 2;
 
 } // namespace
 
-BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
-           border_style border)
+BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags, border_style border)
     : BView(frame, name, resizingMode, flags), fBorder(border) {}
 
 BBox::~BBox() = default;

@@ -5,12 +5,6 @@
 #include "ControlLook.h"
 #include "Window.h"
 
-namespace {
-
-const rgb_color kFocusColor = {0, 0, 229, 255};
-
-} // namespace
-
 BButton::BButton(BRect frame, const char* name, const char* label, BMessage* message,
                  uint32 resizingMode, uint32 flags)
     : BControl(frame, name, label, message, resizingMode, flags) {}
@@ -55,7 +49,7 @@ void BButton::Draw(BRect) {
     SetHighColor(IsEnabled() ? rgb_color{0, 0, 0, 255} : BPrivate::Tint(face, 0.6f));
     DrawString(Label(), BPoint(x, baseline));
     if (IsFocus() && IsEnabled()) {
-        SetHighColor(kFocusColor);
+        SetHighColor(BPrivate::kFocusColor);
         StrokeLine(BPoint(x, baseline + 2), BPoint(x + width - 1, baseline + 2));
     }
 }

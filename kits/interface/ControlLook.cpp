@@ -36,6 +36,17 @@ void DrawBevel(BView* view, BRect rect, rgb_color base, bool pressed) {
     view->SetHighColor(high);
 }
 
+void StrokeFrame(BView* view, BRect rect, rgb_color topLeft, rgb_color bottomRight) {
+    const rgb_color high = view->HighColor();
+    view->SetHighColor(topLeft);
+    view->StrokeLine(rect.LeftBottom(), rect.LeftTop());
+    view->StrokeLine(rect.RightTop());
+    view->SetHighColor(bottomRight);
+    view->StrokeLine(rect.RightBottom());
+    view->StrokeLine(rect.LeftBottom());
+    view->SetHighColor(high);
+}
+
 void AdoptParentColors(BView* view) {
     const rgb_color kDefaultViewColor = {255, 255, 255, 255};
     if (view->ViewColor() != kDefaultViewColor)
@@ -60,18 +71,18 @@ void DrawArrow(BView* view, BRect rect, Direction direction, rgb_color color) {
     const float tip = std::floor(half / 2);
     BPoint a, b, c;
     switch (direction) {
-        case Direction::kUp:
-            a = {cx - half, cy + tip}, b = {cx + half, cy + tip}, c = {cx, cy + tip - half};
-            break;
-        case Direction::kDown:
-            a = {cx - half, cy - tip}, b = {cx + half, cy - tip}, c = {cx, cy - tip + half};
-            break;
-        case Direction::kLeft:
-            a = {cx + tip, cy - half}, b = {cx + tip, cy + half}, c = {cx + tip - half, cy};
-            break;
-        case Direction::kRight:
-            a = {cx - tip, cy - half}, b = {cx - tip, cy + half}, c = {cx - tip + half, cy};
-            break;
+    case Direction::kUp:
+        a = {cx - half, cy + tip}, b = {cx + half, cy + tip}, c = {cx, cy + tip - half};
+        break;
+    case Direction::kDown:
+        a = {cx - half, cy - tip}, b = {cx + half, cy - tip}, c = {cx, cy - tip + half};
+        break;
+    case Direction::kLeft:
+        a = {cx + tip, cy - half}, b = {cx + tip, cy + half}, c = {cx + tip - half, cy};
+        break;
+    case Direction::kRight:
+        a = {cx - tip, cy - half}, b = {cx - tip, cy + half}, c = {cx - tip + half, cy};
+        break;
     }
     const rgb_color high = view->HighColor();
     view->SetHighColor(color);

@@ -10,6 +10,9 @@ class BView;
 
 namespace BPrivate {
 
+// The colour that marks the view with the keyboard focus.
+inline constexpr rgb_color kFocusColor = {0, 0, 229, 255};
+
 // factor below 1 darkens toward black, above 1 lightens toward white (2 is white). The
 // result is opaque.
 rgb_color Tint(rgb_color color, float factor);
@@ -17,6 +20,10 @@ rgb_color Tint(rgb_color color, float factor);
 // A raised face (light top and left edges, dark bottom and right, a dark outline); pressed
 // swaps the edges and darkens the face.
 void DrawBevel(BView* view, BRect rect, rgb_color base, bool pressed);
+
+// A one-pixel frame drawn in topLeft above and to the left, bottomRight below and to the
+// right: sunken when topLeft is the darker.
+void StrokeFrame(BView* view, BRect rect, rgb_color topLeft, rgb_color bottomRight);
 
 // A view still in the default white takes its parent's view colour, as its view and low
 // colour; colours set before the view was attached stay.

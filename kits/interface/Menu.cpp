@@ -6,7 +6,6 @@
 
 #include "MenuItem.h"
 #include "MenuMetrics.h"
-#include "Window.h"
 
 using namespace BPrivate::MenuMetrics;
 
@@ -227,9 +226,7 @@ void BMenu::SetMinimumWidth(float width) {
 }
 
 void BMenu::LayoutItems() {
-    font_height font;
-    GetFontHeight(&font);
-    const float lineHeight = std::ceil(font.ascent + font.descent + font.leading);
+    const float lineHeight = LineHeight(this);
     if (fLayout == B_ITEMS_IN_ROW)
         LayoutRow(lineHeight);
     else

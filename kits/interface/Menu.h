@@ -84,9 +84,6 @@ public:
     // The item, in this menu or a submenu, whose shortcut the key press triggers; an enabled
     // one when there is one.
     BMenuItem* FindShortcut(uint32 key, uint32 modifiers) const;
-    // Called by items when their label, shortcut, state or mark changed.
-    void ItemChanged(BMenuItem* item, bool sizeChanged);
-    void ItemMarked(BMenuItem* item);
     // Keeps a column at least this wide (a menu opened below a wider field).
     void SetMinimumWidth(float width);
 
@@ -96,12 +93,15 @@ public:
     static rgb_color DisabledTextColor();
 
 protected:
-    // For menus that are views of a window of their own making (a menu bar).
+    // For menus that stand in a window as views with a frame of their own (a menu bar).
     BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags, menu_layout layout);
 
 private:
     friend class BMenuItem;
 
+    // Called by items when their label, shortcut, state or mark changed.
+    void ItemChanged(BMenuItem* item, bool sizeChanged);
+    void ItemMarked(BMenuItem* item);
     void LayoutItems();
     void LayoutColumn(float lineHeight);
     void LayoutRow(float lineHeight);

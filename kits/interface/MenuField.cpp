@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ControlLook.h"
+#include "InterfaceDefs.h"
 #include "Menu.h"
 #include "MenuFieldBar.h"
 #include "MenuItem.h"
+#include "MenuMetrics.h"
 
 namespace {
 
 // Room for a line of text in a field with a one-pixel border.
 float FieldHeight(const BView* view) {
-    font_height height;
-    view->GetFontHeight(&height);
-    return std::ceil(height.ascent + height.descent + height.leading) + 2;
+    return BPrivate::MenuMetrics::LineHeight(view) + 2;
 }
 
 float DividerFor(const BView* view, const char* label) {
@@ -36,10 +37,11 @@ BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* 
 }
 
 void BMenuField::AttachedToWindow() {
-    if (BView* parent = Parent()) {
-        SetViewColor(parent->ViewColor());
-        SetLowColor(parent->ViewColor());
-    }
+    // The label stands on whatever the field stands on.
+    const rgb_color background =
+        Parent() != nullptr ? Parent()->ViewColor() : ui_panel_background();
+    SetViewColor(background);
+    SetLowColor(background);
     BView::AttachedToWindow();
 }
 
@@ -47,10 +49,7 @@ void BMenuField::Draw(BRect) {
     if (fLabel.IsEmpty() || fDivider <= 0)
         return;
     const BRect bounds = Bounds();
-    font_height height;
-    GetFontHeight(&height);
-    const float baseline =
-        std::floor((bounds.top + bounds.bottom + 1 + height.ascent - height.descent) / 2);
+    const float baseline = BPrivate::CentredBaseline(this, bounds.top, bounds.bottom);
     SetHighColor(IsEnabled() ? rgb_color{0, 0, 0, 255} : BMenu::DisabledTextColor());
     DrawString(fLabel.String(), BPoint(0, baseline));
 }

@@ -1,7 +1,5 @@
 #include "MenuFieldBar.h"
 
-#include <cmath>
-
 #include "ControlLook.h"
 #include "MenuItem.h"
 
@@ -55,10 +53,7 @@ void MenuFieldBar::Draw(BRect) {
         Direction::kDown, text);
     if (item == nullptr)
         return;
-    font_height height;
-    GetFontHeight(&height);
-    const float baseline =
-        std::floor((bounds.top + bounds.bottom + 1 + height.ascent - height.descent) / 2);
+    const float baseline = CentredBaseline(this, bounds.top, bounds.bottom);
     const float room = bounds.Width() - kLabelInset - kArrowWidth - 2;
     SetHighColor(text);
     DrawString(FittedLabel(this, item->Label(), room).String(),

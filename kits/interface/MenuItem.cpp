@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Application.h"
+#include "ControlLook.h"
 #include "InterfaceDefs.h"
 #include "Menu.h"
 #include "MenuBar.h"
@@ -36,12 +37,6 @@ void AppendKeyName(BString& text, char key) {
         }
     }
     text << static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
-}
-
-float LineHeight(const BView* view) {
-    font_height height;
-    view->GetFontHeight(&height);
-    return std::ceil(height.ascent + height.descent + height.leading);
 }
 
 } // namespace
@@ -209,11 +204,8 @@ void BMenuItem::Draw() {
 
     float right = fFrame.right - kRightPad;
     if (fSubmenu != nullptr) {
-        // A small right-pointing triangle, filled line by line.
-        const float middle = std::floor((fFrame.top + fFrame.bottom) / 2);
-        for (float i = 0; i < 4; i++)
-            menu->StrokeLine(BPoint(right - 4 + i, middle - 3 + i),
-                             BPoint(right - 4 + i, middle + 3 - i));
+        BPrivate::DrawArrow(menu, BRect(right - 8, fFrame.top + 4, right, fFrame.bottom - 4),
+                            BPrivate::Direction::kRight, text);
         right -= kArrowArea;
     }
     const BString shortcut = ShortcutText();

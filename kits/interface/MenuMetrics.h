@@ -2,6 +2,10 @@
 // the menu field so that text lines up between them.
 #pragma once
 
+#include <cmath>
+
+#include "View.h"
+
 namespace BPrivate::MenuMetrics {
 
 // Border around a menu that opens.
@@ -19,5 +23,12 @@ inline constexpr float kArrowArea = 14;
 inline constexpr float kRowPad = 8;
 // Height of a separator line's item.
 inline constexpr float kSeparatorHeight = 8;
+
+// The height of a line of text in the view's font, in whole pixels.
+inline float LineHeight(const BView* view) {
+    font_height height;
+    view->GetFontHeight(&height);
+    return std::ceil(height.ascent + height.descent + height.leading);
+}
 
 } // namespace BPrivate::MenuMetrics

@@ -5,17 +5,16 @@
 
 float BScrollView::BorderSize(border_style border) {
     switch (border) {
-        case B_FANCY_BORDER:
-            return 2;
-        case B_PLAIN_BORDER:
-            return 1;
-        default:
-            return 0;
+    case B_FANCY_BORDER:
+        return 2;
+    case B_PLAIN_BORDER:
+        return 1;
+    default:
+        return 0;
     }
 }
 
-BRect BScrollView::FrameAround(BView* target, bool horizontal, bool vertical,
-                               border_style border) {
+BRect BScrollView::FrameAround(BView* target, bool horizontal, bool vertical, border_style border) {
     BRect frame = target->Frame();
     float size = BorderSize(border);
     frame.InsetBy(-size, -size);
@@ -65,19 +64,18 @@ void BScrollView::Draw(BRect) {
     // A sunken frame: dark above and to the left, light below and to the right.
     BRect bounds = Bounds();
     rgb_color base = BPrivate::Tint(ViewColor(), 1);
-    auto frame = [this](BRect rect, rgb_color topLeft, rgb_color bottomRight) {
-        SetHighColor(topLeft);
-        StrokeLine(rect.LeftBottom(), rect.LeftTop());
-        StrokeLine(rect.RightTop());
-        SetHighColor(bottomRight);
-        StrokeLine(rect.RightBottom());
-        StrokeLine(rect.LeftBottom());
-    };
     if (fBorder == B_FANCY_BORDER) {
-        frame(bounds, BPrivate::Tint(base, 0.75f), BPrivate::Tint(base, 1.7f));
-        frame(bounds.InsetByCopy(1, 1), BPrivate::Tint(base, 0.45f), BPrivate::Tint(base, 0.9f));
+        BPrivate::StrokeFrame(this, bounds, BPrivate::Tint(base, 0.75f),
+                              BPrivate::Tint(base, 1.7f));
+        BPrivate::StrokeFrame(this, bounds.InsetByCopy(1, 1), BPrivate::Tint(base, 0.45f),
+                              BPrivate::Tint(base, 0.9f));
     } else if (fBorder == B_PLAIN_BORDER) {
         SetHighColor(BPrivate::Tint(base, 0.45f));
         StrokeRect(bounds);
     }
+}
+
+void BScrollView::AttachedToWindow() {
+    BView::AttachedToWindow();
+    BPrivate::AdoptParentColors(this);
 }

@@ -20,6 +20,7 @@ public:
     border_style Border() const { return fBorder; }
 
     void Draw(BRect updateRect) override;
+    void AttachedToWindow() override;
 
 private:
     static BRect FrameAround(BView* target, bool horizontal, bool vertical, border_style border);

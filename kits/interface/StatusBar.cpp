@@ -12,8 +12,7 @@ const float kTextGap = 3;
 
 } // namespace
 
-BStatusBar::BStatusBar(BRect frame, const char* name, const char* label,
-                       const char* trailingLabel)
+BStatusBar::BStatusBar(BRect frame, const char* name, const char* label, const char* trailingLabel)
     : BView(frame, name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW), fLabel(label),
       fTrailingLabel(trailingLabel) {}
 

@@ -6,7 +6,6 @@
 
 namespace {
 
-const rgb_color kFocusColor = {0, 0, 229, 255};
 // Room between the label and the control's left edge.
 const float kLabelInset = 1;
 
@@ -86,16 +85,11 @@ void BTextControl::Draw(BRect) {
 
     BRect frame = fText->Frame().InsetByCopy(-1, -1);
     if (fText->IsFocus()) {
-        SetHighColor(kFocusColor);
+        SetHighColor(BPrivate::kFocusColor);
         StrokeRect(frame);
-        return;
+    } else {
+        BPrivate::StrokeFrame(this, frame, BPrivate::Tint(base, 0.6f), BPrivate::Tint(base, 1.6f));
     }
-    SetHighColor(BPrivate::Tint(base, 0.6f));
-    StrokeLine(frame.LeftBottom(), frame.LeftTop());
-    StrokeLine(frame.RightTop());
-    SetHighColor(BPrivate::Tint(base, 1.6f));
-    StrokeLine(frame.RightBottom());
-    StrokeLine(frame.LeftBottom());
 }
 
 void BTextControl::MouseDown(BPoint) {

@@ -11,8 +11,7 @@
 namespace BPrivate {
 
 TextInput::TextInput(BRect frame, BTextControl* owner, uint32 resizingMode, uint32 flags)
-    : BTextView(frame, "_input_", BRect(0, 0, frame.Width(), frame.Height()), resizingMode,
-                flags),
+    : BTextView(frame, "_input_", BRect(0, 0, frame.Width(), frame.Height()), resizingMode, flags),
       fOwner(owner) {
     SetWordWrap(false);
     PlaceTextRect();
@@ -27,18 +26,18 @@ void TextInput::PlaceTextRect() {
 
 void TextInput::KeyDown(const char* bytes, int32 numBytes) {
     switch (bytes[0]) {
-        case B_RETURN:
-            if (fOwner->Message())
-                fOwner->Invoke();
-            else
-                BView::KeyDown(bytes, numBytes);
-            break;
-        case B_TAB:
+    case B_RETURN:
+        if (fOwner->Message())
+            fOwner->Invoke();
+        else
             BView::KeyDown(bytes, numBytes);
-            break;
-        default:
-            BTextView::KeyDown(bytes, numBytes);
-            break;
+        break;
+    case B_TAB:
+        BView::KeyDown(bytes, numBytes);
+        break;
+    default:
+        BTextView::KeyDown(bytes, numBytes);
+        break;
     }
 }
 

@@ -120,8 +120,7 @@ void TextLayout::TextChanged(int32 offset, int32 removed, int32 inserted) {
         last++;
 
     const int32 delta = inserted - removed;
-    std::vector<Block> replacement =
-        Paragraphs(fBlocks[first].start, fBlocks[last].end + delta);
+    std::vector<Block> replacement = Paragraphs(fBlocks[first].start, fBlocks[last].end + delta);
     for (size_t i = last + 1; delta != 0 && i < fBlocks.size(); i++) {
         fBlocks[i].start += delta;
         fBlocks[i].end += delta;
@@ -137,13 +136,50 @@ void TextLayout::TextChanged(int32 offset, int32 removed, int32 inserted) {
     fPrefix = std::min(fPrefix, first);
 }
 
+PangoAttrList* TextLayout::StyleAttributes(int32 start, int32 end) const {
+    PangoAttrList* attributes = pango_attr_list_new();
+    const std::vector<StyleRun>& runs = fModel.AllRuns();
+    for (size_t i = fModel.RunIndexAt(start); i < runs.size() && runs[i].offset < end; i++) {
+        int32 runEnd = i + 1 < runs.size() ? runs[i + 1].offset : fModel.Length();
+        PangoFontDescription* description = CreateFontDescription(runs[i].style.font);
+        PangoAttribute* font = pango_attr_font_desc_new(description);
+        pango_font_description_free(description);
+        const rgb_color& color = runs[i].style.color;
+        PangoAttribute* foreground =
+            pango_attr_foreground_new(color.red * 257, color.green * 257, color.blue * 257);
+        for (PangoAttribute* attribute : {font, foreground}) {
+            attribute->start_index = guint(std::max(runs[i].offset, start) - start);
+            attribute->end_index = guint(std::min(runEnd, end) - start);
+            pango_attr_list_insert(attributes, attribute);
+        }
+    }
+    return attributes;
+}
+
+std::vector<TextLayout::Line> TextLayout::Lines(PangoLayout* layout) {
+    std::vector<Line> lines;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        int y0 = 0, y1 = 0;
+        pango_layout_iter_get_line_yrange(iter, &y0, &y1);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        lines.push_back({line->start_index, FromPango(y0), FromPango(y1 - y0),
+                         FromPango(pango_layout_iter_get_baseline(iter) - y0), FromPango(logical.x),
+                         line});
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return lines;
+}
+
 void TextLayout::LayOut(size_t index) {
     Block& block = fBlocks[index];
     if (block.layout)
         return;
     const bool wraps = fWidth > 0;
-    int32 layoutEnd = block.end;
     const bool piece = wraps && block.end - block.start > kMaxPieceLength;
+    int32 layoutEnd = block.end;
     if (piece) {
         layoutEnd = block.start + kMaxPieceLength;
         // Do not cut a character in two.
@@ -151,8 +187,6 @@ void TextLayout::LayOut(size_t index) {
             layoutEnd--;
     }
 
-    std::string text = ShapeableText(
-        std::string_view(fModel.Text()).substr(size_t(block.start), size_t(layoutEnd - block.start)));
     PangoLayout* layout = pango_layout_new(fContext);
     block.layout.reset(layout);
     PangoFontDescription* base = CreateFontDescription(fModel.StyleAt(block.start).font);
@@ -162,44 +196,14 @@ void TextLayout::LayOut(size_t index) {
         pango_layout_set_width(layout, int(fWidth * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     }
-
-    PangoAttrList* attributes = pango_attr_list_new();
-    const std::vector<StyleRun>& runs = fModel.AllRuns();
-    for (size_t i = fModel.RunIndexAt(block.start); i < runs.size(); i++) {
-        if (runs[i].offset >= layoutEnd)
-            break;
-        int32 runEnd = i + 1 < runs.size() ? runs[i + 1].offset : fModel.Length();
-        guint startIndex = guint(std::max(runs[i].offset, block.start) - block.start);
-        guint endIndex = guint(std::min(runEnd, layoutEnd) - block.start);
-        PangoFontDescription* description = CreateFontDescription(runs[i].style.font);
-        PangoAttribute* font = pango_attr_font_desc_new(description);
-        pango_font_description_free(description);
-        const rgb_color& color = runs[i].style.color;
-        PangoAttribute* foreground =
-            pango_attr_foreground_new(color.red * 257, color.green * 257, color.blue * 257);
-        for (PangoAttribute* attribute : {font, foreground}) {
-            attribute->start_index = startIndex;
-            attribute->end_index = endIndex;
-            pango_attr_list_insert(attributes, attribute);
-        }
-    }
+    PangoAttrList* attributes = StyleAttributes(block.start, layoutEnd);
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
+    std::string text =
+        ShapeableText(std::string_view(fModel.Text())
+                          .substr(size_t(block.start), size_t(layoutEnd - block.start)));
     pango_layout_set_text(layout, text.data(), int(text.size()));
-
-    block.lines.clear();
-    PangoLayoutIter* iter = pango_layout_get_iter(layout);
-    do {
-        int y0 = 0, y1 = 0;
-        pango_layout_iter_get_line_yrange(iter, &y0, &y1);
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
-        block.lines.push_back({line->start_index, FromPango(y0), FromPango(y1 - y0),
-                               FromPango(pango_layout_iter_get_baseline(iter) - y0),
-                               FromPango(logical.x), line});
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
+    block.lines = Lines(layout);
 
     if (piece) {
         // The last line may be cut short by the piece's end: it starts the next piece.
@@ -235,8 +239,8 @@ bool TextLayout::ExtendPrefix() {
 }
 
 size_t TextLayout::BlockAtLine(int32 line) {
-    while (fPrefix == 0 || fBlocks[fPrefix - 1].firstLine +
-                                   int32(fBlocks[fPrefix - 1].lines.size()) <= line) {
+    while (fPrefix == 0 ||
+           fBlocks[fPrefix - 1].firstLine + int32(fBlocks[fPrefix - 1].lines.size()) <= line) {
         if (!ExtendPrefix())
             break;
     }
@@ -272,9 +276,8 @@ size_t TextLayout::LineInBlockAtY(const Block& block, float y) const {
 }
 
 size_t TextLayout::LineInBlockAtOffset(const Block& block, int32 offset) const {
-    auto after = std::upper_bound(
-        block.lines.begin(), block.lines.end(), offset - block.start,
-        [](int32 value, const Line& line) { return value < line.start; });
+    auto after = std::upper_bound(block.lines.begin(), block.lines.end(), offset - block.start,
+                                  [](int32 value, const Line& line) { return value < line.start; });
     return std::max(after - block.lines.begin() - 1, std::ptrdiff_t(0));
 }
 
@@ -348,7 +351,8 @@ float TextLayout::Estimate(const Block& block) {
     }
     float lines = 1;
     if (fWidth > 0)
-        lines = std::max(1.0f, std::ceil(float(block.end - block.start) * fEstimatedCharWidth / fWidth));
+        lines = std::max(1.0f,
+                         std::ceil(float(block.end - block.start) * fEstimatedCharWidth / fWidth));
     return lines * fEstimatedLineHeight;
 }
 

@@ -25,6 +25,7 @@ typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontMap PangoFontMap;
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoLayoutLine PangoLayoutLine;
+typedef struct _PangoAttrList PangoAttrList;
 
 namespace BPrivate {
 
@@ -78,6 +79,9 @@ private:
 
     std::vector<Block> Paragraphs(int32 start, int32 end) const;
     bool IsParagraphEnd(const Block& block) const;
+    // The style runs over [start, end) as pango attributes, relative to start.
+    PangoAttrList* StyleAttributes(int32 start, int32 end) const;
+    static std::vector<Line> Lines(PangoLayout* layout);
     void LayOut(size_t index);
     bool ExtendPrefix();
     size_t BlockAtLine(int32 line);

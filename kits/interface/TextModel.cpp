@@ -95,8 +95,9 @@ int32 TextModel::Clamp(int32 offset) const {
 }
 
 size_t TextModel::RunIndexAt(int32 offset) const {
-    auto after = std::upper_bound(fRuns.begin(), fRuns.end(), offset,
-                                  [](int32 value, const StyleRun& run) { return value < run.offset; });
+    auto after =
+        std::upper_bound(fRuns.begin(), fRuns.end(), offset,
+                         [](int32 value, const StyleRun& run) { return value < run.offset; });
     return after == fRuns.begin() ? 0 : size_t(after - fRuns.begin() - 1);
 }
 

@@ -57,9 +57,8 @@ BTextView::BTextView(BRect frame, const char* name, BRect textRect, uint32 resiz
 BTextView::BTextView(BRect frame, const char* name, BRect textRect, const BFont* initialFont,
                      const rgb_color* initialColor, uint32 resizingMode, uint32 flags)
     : BView(frame, name, resizingMode, flags | B_FRAME_EVENTS),
-      fModel(std::make_unique<BPrivate::TextModel>(
-          TextStyle{initialFont ? *initialFont : *be_plain_font,
-                    initialColor ? *initialColor : kBlack})),
+      fModel(std::make_unique<BPrivate::TextModel>(TextStyle{
+          initialFont ? *initialFont : *be_plain_font, initialColor ? *initialColor : kBlack})),
       fLayout(std::make_unique<BPrivate::TextLayout>(*fModel)), fTextRect(textRect),
       fBoundsWidth(frame.Width()) {
     fLayout->SetWidth(fTextRect.Width());
@@ -95,8 +94,7 @@ void BTextView::Insert(const char* text, int32 length, const text_run_array* run
     Insert(fSelectionStart, text, length, runs);
 }
 
-void BTextView::Insert(int32 offset, const char* text, int32 length,
-                       const text_run_array* runs) {
+void BTextView::Insert(int32 offset, const char* text, int32 length, const text_run_array* runs) {
     if (!text || length <= 0)
         return;
     InsertText(text, length, std::clamp(offset, int32(0), TextLength()), runs);
@@ -394,8 +392,8 @@ void BTextView::UpdateScrollBar() {
 void BTextView::ScrollTextBy(float dy) {
     UpdateScrollBar();
     BRect bounds = Bounds();
-    float top = std::clamp(bounds.top + dy, 0.0f,
-                           std::max(fScrollHeight - bounds.Height() - 1, 0.0f));
+    float top =
+        std::clamp(bounds.top + dy, 0.0f, std::max(fScrollHeight - bounds.Height() - 1, 0.0f));
     if (BScrollBar* bar = VerticalScrollBar())
         bar->SetValue(top);
     else
@@ -449,9 +447,9 @@ void BTextView::Cut() {
 
 void BTextView::Copy() {
     if (fSelectionStart < fSelectionEnd) {
-        BPrivate::Clipboard::SetText(std::string_view(fModel->Text())
-                                         .substr(size_t(fSelectionStart),
-                                                 size_t(fSelectionEnd - fSelectionStart)));
+        BPrivate::Clipboard::SetText(
+            std::string_view(fModel->Text())
+                .substr(size_t(fSelectionStart), size_t(fSelectionEnd - fSelectionStart)));
     }
 }
 
@@ -480,8 +478,8 @@ void BTextView::Draw(BRect updateRect) {
         cairo_translate(cr, fTextRect.left, fTextRect.top);
         int32 start = fSelectable ? fSelectionStart : 0;
         int32 end = fSelectable ? fSelectionEnd : 0;
-        fLayout->Draw(cr, updateRect.top - fTextRect.top, updateRect.bottom - fTextRect.top,
-                      start, end, BPrivate::Tint(ViewColor(), fActive ? 0.75f : 0.88f));
+        fLayout->Draw(cr, updateRect.top - fTextRect.top, updateRect.bottom - fTextRect.top, start,
+                      end, BPrivate::Tint(ViewColor(), fActive ? 0.75f : 0.88f));
         cairo_restore(cr);
     }
     if (fEditable && fActive && IsFocus() && fSelectionStart == fSelectionEnd) {
@@ -573,21 +571,21 @@ void BTextView::ExtendTracking(BPoint where) {
 
 bool BTextView::HandleShortcut(char key) {
     switch (std::tolower(uint8(key))) {
-        case 'c':
-            Copy();
-            return true;
-        case 'x':
-            Cut();
-            return true;
-        case 'v':
-            Paste();
-            return true;
-        case 'a':
-            if (fSelectable)
-                SelectAll();
-            return true;
-        default:
-            return false;
+    case 'c':
+        Copy();
+        return true;
+    case 'x':
+        Cut();
+        return true;
+    case 'v':
+        Paste();
+        return true;
+    case 'a':
+        if (fSelectable)
+            SelectAll();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -603,46 +601,46 @@ void BTextView::KeyDown(const char* bytes, int32 numBytes) {
     const bool selection = fSelectionStart < fSelectionEnd;
     const int32 moving = fSelectionStart == fAnchor ? fSelectionEnd : fSelectionStart;
     switch (uint8(bytes[0])) {
-        case B_BACKSPACE:
-            if (!selection)
-                Select(PreviousOffset(fSelectionStart), fSelectionStart);
-            ReplaceSelection("", 0);
-            break;
-        case B_DELETE:
-            if (!selection)
-                Select(fSelectionStart, NextOffset(fSelectionStart));
-            ReplaceSelection("", 0);
-            break;
-        case B_LEFT_ARROW:
-            MoveCaret(selection && !extend ? fSelectionStart : PreviousOffset(moving), extend);
-            break;
-        case B_RIGHT_ARROW:
-            MoveCaret(selection && !extend ? fSelectionEnd : NextOffset(moving), extend);
-            break;
-        case B_UP_ARROW:
-            MoveCaret(LineOffset(moving, -1), extend);
-            break;
-        case B_DOWN_ARROW:
-            MoveCaret(LineOffset(moving, 1), extend);
-            break;
-        case B_PAGE_UP:
-        case B_PAGE_DOWN: {
-            int32 lines = std::max(int32(Bounds().Height() / LineHeight(0)), int32(1));
-            MoveCaret(LineOffset(moving, uint8(bytes[0]) == B_PAGE_UP ? -lines : lines), extend);
-            break;
-        }
-        case B_HOME:
-            MoveCaret(OffsetAt(LineAt(moving)), extend);
-            break;
-        case B_END:
-            MoveCaret(fLayout->LineEnd(LineAt(moving)), extend);
-            break;
-        default:
-            if (uint8(bytes[0]) < B_SPACE && bytes[0] != B_TAB && bytes[0] != B_RETURN)
-                BView::KeyDown(bytes, numBytes);
-            else
-                ReplaceSelection(bytes, numBytes);
-            break;
+    case B_BACKSPACE:
+        if (!selection)
+            Select(PreviousOffset(fSelectionStart), fSelectionStart);
+        ReplaceSelection("", 0);
+        break;
+    case B_DELETE:
+        if (!selection)
+            Select(fSelectionStart, NextOffset(fSelectionStart));
+        ReplaceSelection("", 0);
+        break;
+    case B_LEFT_ARROW:
+        MoveCaret(selection && !extend ? fSelectionStart : PreviousOffset(moving), extend);
+        break;
+    case B_RIGHT_ARROW:
+        MoveCaret(selection && !extend ? fSelectionEnd : NextOffset(moving), extend);
+        break;
+    case B_UP_ARROW:
+        MoveCaret(LineOffset(moving, -1), extend);
+        break;
+    case B_DOWN_ARROW:
+        MoveCaret(LineOffset(moving, 1), extend);
+        break;
+    case B_PAGE_UP:
+    case B_PAGE_DOWN: {
+        int32 lines = std::max(int32(Bounds().Height() / LineHeight(0)), int32(1));
+        MoveCaret(LineOffset(moving, uint8(bytes[0]) == B_PAGE_UP ? -lines : lines), extend);
+        break;
+    }
+    case B_HOME:
+        MoveCaret(OffsetAt(LineAt(moving)), extend);
+        break;
+    case B_END:
+        MoveCaret(fLayout->LineEnd(LineAt(moving)), extend);
+        break;
+    default:
+        if (uint8(bytes[0]) < B_SPACE && bytes[0] != B_TAB && bytes[0] != B_RETURN)
+            BView::KeyDown(bytes, numBytes);
+        else
+            ReplaceSelection(bytes, numBytes);
+        break;
     }
 }
 
@@ -659,41 +657,41 @@ void BTextView::WindowActivated(bool active) {
 
 void BTextView::MessageReceived(BMessage* message) {
     switch (message->what) {
-        case B_CUT:
-            Cut();
-            break;
-        case B_COPY:
-            Copy();
-            break;
-        case B_PASTE:
-            Paste();
-            break;
-        case B_SELECT_ALL:
-            if (fSelectable)
-                SelectAll();
-            break;
-        case B_MOUSE_MOVED:
-            // Tracking lives here rather than in MouseMoved, so that subclasses that take
-            // MouseMoved over still select by dragging.
-            if (fTracking && message->GetInt32("buttons", 0) != 0) {
-                BPoint where;
-                message->FindPoint("where", &where);
-                ExtendTracking(where);
-            }
-            BView::MessageReceived(message);
-            break;
-        case B_MOUSE_UP:
-            fTracking = 0;
-            BView::MessageReceived(message);
-            break;
-        case B_MOUSE_WHEEL_CHANGED: {
-            float delta = 0;
-            message->FindFloat("be:wheel_delta_y", &delta);
-            ScrollTextBy(delta * kWheelLines * LineHeight(0));
-            break;
+    case B_CUT:
+        Cut();
+        break;
+    case B_COPY:
+        Copy();
+        break;
+    case B_PASTE:
+        Paste();
+        break;
+    case B_SELECT_ALL:
+        if (fSelectable)
+            SelectAll();
+        break;
+    case B_MOUSE_MOVED:
+        // Tracking lives here rather than in MouseMoved, so that subclasses that take
+        // MouseMoved over still select by dragging.
+        if (fTracking && message->GetInt32("buttons", 0) != 0) {
+            BPoint where;
+            message->FindPoint("where", &where);
+            ExtendTracking(where);
         }
-        default:
-            BView::MessageReceived(message);
-            break;
+        BView::MessageReceived(message);
+        break;
+    case B_MOUSE_UP:
+        fTracking = 0;
+        BView::MessageReceived(message);
+        break;
+    case B_MOUSE_WHEEL_CHANGED: {
+        float delta = 0;
+        message->FindFloat("be:wheel_delta_y", &delta);
+        ScrollTextBy(delta * kWheelLines * LineHeight(0));
+        break;
+    }
+    default:
+        BView::MessageReceived(message);
+        break;
     }
 }

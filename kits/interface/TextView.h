@@ -45,8 +45,7 @@ public:
     // Inserts at the selection's start (replacing nothing), or at offset.
     void Insert(const char* text, const text_run_array* runs = nullptr);
     void Insert(const char* text, int32 length, const text_run_array* runs = nullptr);
-    void Insert(int32 offset, const char* text, int32 length,
-                const text_run_array* runs = nullptr);
+    void Insert(int32 offset, const char* text, int32 length, const text_run_array* runs = nullptr);
     // Deletes the selection, or the bytes from start to end.
     void Delete();
     void Delete(int32 start, int32 end);

@@ -99,12 +99,12 @@ void BWindow::Show() {
         return;
     if (!started) {
         fData->started = true;
-        BPrivate::NativeWindowSpec spec;
-        spec.frame = fData->frame;
-        spec.title = fData->title;
-        spec.decorated =
+        BPrivate::NativeWindowSpec request;
+        request.frame = fData->frame;
+        request.title = fData->title;
+        request.decorated =
             fData->look != B_NO_BORDER_WINDOW_LOOK && fData->look != B_BORDERED_WINDOW_LOOK;
-        fData->token = DisplayServer::Default()->CreateWindow(this, spec);
+        fData->token = DisplayServer::Default()->CreateWindow(this, request);
         SetFlags(fData->flags);
     }
     if (--fData->showLevel == 0)

@@ -180,8 +180,6 @@ public:
     // Kit-private: while grabbed, this window gets every mouse and key event of the
     // process's windows, in its own coordinates (a menu tracks the mouse that way).
     void SetMouseGrab(bool grab);
-    // Kit-private: the number of updates drawn so far.
-    int32 CountUpdates() const;
 
 protected:
     void QueueEmptied() override;

@@ -62,7 +62,6 @@ struct BWindow::Data {
     bool updatePosted = false;
     bigtime_t lastPresent = 0;
     std::vector<int64> pendingSyncs;
-    int32 drawCount = 0;
 
     BPrivate::WindowTicker ticker;
 };

@@ -83,6 +83,13 @@ void TellActivated(BView* view, bool active) {
 
 } // namespace
 
+BView* BWindow::FindView(BPoint point) const {
+    if (!Bounds().Contains(point))
+        return nullptr;
+    BView* view = ViewAt(fData->top, point);
+    return view != fData->top ? view : nullptr;
+}
+
 void BWindow::DispatchMessage(BMessage* message, BHandler* target) {
     if (message != nullptr && (target == this || target == nullptr)) {
         if (IsInputEvent(message->what)) {

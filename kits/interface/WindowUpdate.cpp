@@ -148,15 +148,10 @@ void BWindow::DrawInvalid() {
     DisplayServer::Default()->Present(fData->token, cairo_image_surface_get_data(fData->surface),
                                       width, height,
                                       cairo_image_surface_get_stride(fData->surface));
-    fData->drawCount++;
 }
 
 void BWindow::AnswerSyncs() {
     for (int64 sync : fData->pendingSyncs)
         DisplayServer::Default()->UpdateSynced(fData->token, sync);
     fData->pendingSyncs.clear();
-}
-
-int32 BWindow::CountUpdates() const {
-    return fData->drawCount;
 }

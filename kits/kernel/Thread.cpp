@@ -66,16 +66,23 @@ ThreadTable& Table() {
     return *table;
 }
 
+// Copies as much of text as fits into size bytes, terminator included.
+void CopyCut(char* into, size_t size, const char* text) {
+    if (text == nullptr)
+        text = "";
+    const size_t length = strnlen(text, size - 1);
+    memcpy(into, text, length);
+    into[length] = '\0';
+}
+
 void CopyName(char* into, const char* name) {
-    strncpy(into, name ? name : "", B_OS_NAME_LENGTH - 1);
-    into[B_OS_NAME_LENGTH - 1] = '\0';
+    CopyCut(into, B_OS_NAME_LENGTH, name);
 }
 
 // Linux keeps 15 bytes of a thread's name; the full name stays in the table.
 void SetSystemName(pthread_t handle, const char* name) {
     char systemName[16];
-    strncpy(systemName, name, sizeof(systemName) - 1);
-    systemName[sizeof(systemName) - 1] = '\0';
+    CopyCut(systemName, sizeof(systemName), name);
     pthread_setname_np(handle, systemName);
 }
 
@@ -145,7 +152,7 @@ void* ThreadStart(void* argument) {
     try {
         end.SetExitStatus(record->entry(record->data));
     } catch (...) {
-        // Killed: the exit status stays B_INTERRUPTED.
+        // Killed, so the exit status stays B_INTERRUPTED (an exception ends the program here).
         BPrivate::ForgetUnwoundFrames();
         throw;
     }

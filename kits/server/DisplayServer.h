@@ -38,7 +38,7 @@ public:
     static DisplayServer* Default();
 
     // Events for the window are posted to target until DestroyWindow. Returns the token.
-    virtual uint32 CreateWindow(BLooper* target, const NativeWindowSpec& spec) = 0;
+    virtual uint32 CreateWindow(BLooper* target, const NativeWindowSpec& request) = 0;
     virtual void DestroyWindow(uint32 token) = 0;
     virtual void SetTitle(uint32 token, const char* title) = 0;
     virtual void SetFrame(uint32 token, BRect frame) = 0;

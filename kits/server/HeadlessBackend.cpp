@@ -25,12 +25,33 @@ void HeadlessBackend::Raise(uint32 token) {
     fStacking.push_back(token);
 }
 
-uint32 HeadlessBackend::CreateWindow(BLooper* target, const NativeWindowSpec& spec) {
+// Without the lock: it posts.
+void HeadlessBackend::ActivateWindow(uint32 token) {
+    uint32 previous;
+    {
+        WaitLocker locker(fCondition);
+        Record* record = RecordOf(token);
+        if (record == nullptr)
+            return;
+        Raise(token);
+        // Borderless windows (menus) never take the focus.
+        if (!record->decorated || fActive == token)
+            return;
+        previous = fActive;
+        fActive = token;
+    }
+    if (previous != 0)
+        fTable.Post(previous, ActivatedMessage(false));
+    fTable.Post(token, ActivatedMessage(true));
+}
+
+uint32 HeadlessBackend::CreateWindow(BLooper* target, const NativeWindowSpec& request) {
     WaitLocker locker(fCondition);
-    uint32 token = fTable.Add(target, spec.frame);
+    uint32 token = fTable.Add(target, request.frame);
     Record& record = fRecords[token];
-    record.title = spec.title;
-    record.frame = spec.frame;
+    record.title = request.title;
+    record.frame = request.frame;
+    record.decorated = request.decorated;
     fStacking.push_back(token);
     fCondition.Broadcast();
     return token;
@@ -41,6 +62,8 @@ void HeadlessBackend::DestroyWindow(uint32 token) {
     fTable.Remove(token);
     fRecords.erase(token);
     std::erase(fStacking, token);
+    if (fActive == token)
+        fActive = 0;
     fCondition.Broadcast();
 }
 
@@ -61,28 +84,15 @@ void HeadlessBackend::SetFrame(uint32 token, BRect frame) {
 void HeadlessBackend::SetSizeLimits(uint32, bool, BPoint, BPoint) {}
 
 void HeadlessBackend::SetVisible(uint32 token, bool visible) {
-    uint32 previous = 0;
     {
         WaitLocker locker(fCondition);
         Record* record = RecordOf(token);
         if (record == nullptr || record->visible == visible)
             return;
         record->visible = visible;
-        if (!visible)
-            return;
-        // As a window manager does, the window shown comes to the front and is activated.
-        for (auto other = fStacking.rbegin(); other != fStacking.rend(); ++other) {
-            Record* candidate = RecordOf(*other);
-            if (*other != token && candidate != nullptr && candidate->visible) {
-                previous = *other;
-                break;
-            }
-        }
-        Raise(token);
     }
-    if (previous != 0)
-        fTable.Post(previous, ActivatedMessage(false));
-    fTable.Post(token, ActivatedMessage(true));
+    if (visible)
+        ActivateWindow(token);
 }
 
 void HeadlessBackend::Minimize(uint32 token, bool minimize) {
@@ -92,9 +102,7 @@ void HeadlessBackend::Minimize(uint32 token, bool minimize) {
 }
 
 void HeadlessBackend::Activate(uint32 token) {
-    WaitLocker locker(fCondition);
-    if (RecordOf(token) != nullptr)
-        Raise(token);
+    ActivateWindow(token);
 }
 
 void HeadlessBackend::SetCursor(uint32 token, std::shared_ptr<const CursorShape> cursor) {

@@ -16,7 +16,7 @@ namespace BPrivate {
 
 class HeadlessBackend : public DisplayServer {
 public:
-    uint32 CreateWindow(BLooper* target, const NativeWindowSpec& spec) override;
+    uint32 CreateWindow(BLooper* target, const NativeWindowSpec& request) override;
     void DestroyWindow(uint32 token) override;
     void SetTitle(uint32 token, const char* title) override;
     void SetFrame(uint32 token, BRect frame) override;
@@ -39,6 +39,7 @@ public:
     struct Record {
         BString title;
         BRect frame;
+        bool decorated = true;
         bool visible = false;
         bool minimized = false;
         bool grabbing = false;
@@ -62,7 +63,10 @@ public:
     int32 BeepCount();
 
 private:
+    // Brings the window to the front and, as a window manager does, gives it the focus:
+    // the window that had it hears that it lost it.
     void Raise(uint32 token);
+    void ActivateWindow(uint32 token);
     Record* RecordOf(uint32 token);
 
     // Guards the state below; waits for windows and syncs use it too.
@@ -71,6 +75,7 @@ private:
     std::map<uint32, Record> fRecords;
     // Bottom to top.
     std::vector<uint32> fStacking;
+    uint32 fActive = 0;
     ClickCounter fClicks;
     uint32 fModifiers = 0;
     int32 fBeeps = 0;

@@ -17,8 +17,8 @@
 #include "CursorShape.h"
 #include "DefaultIcon.h"
 #include "DisplayServer.h"
-#include "SdlX11.h"
 #include "SdlEvents.h"
+#include "SdlX11.h"
 #include "WaitCondition.h"
 #include "WindowTable.h"
 
@@ -29,6 +29,9 @@ namespace {
 // The server thread's record of a native window.
 struct SdlWindow {
     SDL_Window* window = nullptr;
+    // Where the window asked its content to be; a window manager may put its frame there.
+    SDL_Point wanted{0, 0};
+    bool placementChecked = false;
     std::shared_ptr<const CursorShape> shape;
     SDL_Cursor* cursor = nullptr;
     // The last image presented, kept to repaint exposed parts.
@@ -53,7 +56,7 @@ public:
     // Closes the windows and ends SDL; later requests are dropped.
     void Stop();
 
-    uint32 CreateWindow(BLooper* target, const NativeWindowSpec& spec) override;
+    uint32 CreateWindow(BLooper* target, const NativeWindowSpec& request) override;
     void DestroyWindow(uint32 token) override;
     void SetTitle(uint32 token, const char* title) override;
     void SetFrame(uint32 token, BRect frame) override;
@@ -81,6 +84,7 @@ private:
     void Request(std::function<void()> work);
     void RunRequests();
     void Dispatch(const SDL_Event& event);
+    bool CorrectPlacement(SdlWindow& native, int x, int y);
     // Server thread only: the window of a token, null when it is gone.
     SdlWindow* Find(uint32 token);
     void Blit(SdlWindow& window);
@@ -110,9 +114,11 @@ private:
     int32 fIconSize = 0;
 };
 
-SdlDisplay* sDisplay = nullptr;
-
-void StopAtExit();
+// Closes the display connection before the process's other exit work, which might tear
+// down what SDL's thread still uses.
+void StopAtExit() {
+    static_cast<SdlDisplay*>(DisplayServer::Default())->Stop();
+}
 
 } // namespace
 
@@ -122,14 +128,11 @@ DisplayServer* StartSdlBackend() {
         fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
         exit(1);
     }
-    sDisplay = display;
     atexit(StopAtExit);
     return display;
 }
 
 namespace {
-
-void StopAtExit() { sDisplay->Stop(); }
 
 // Starting and stopping.
 
@@ -250,28 +253,31 @@ SdlWindow* SdlDisplay::Find(uint32 token) {
 
 // Windows.
 
-uint32 SdlDisplay::CreateWindow(BLooper* target, const NativeWindowSpec& spec) {
-    uint32 token = fWindows.Add(target, spec.frame);
-    Request([this, token, spec] {
+uint32 SdlDisplay::CreateWindow(BLooper* target, const NativeWindowSpec& request) {
+    uint32 token = fWindows.Add(target, request.frame);
+    Request([this, token, request] {
         Uint32 flags = SDL_WINDOW_HIDDEN;
-        if (spec.resizable)
+        if (request.resizable)
             flags |= SDL_WINDOW_RESIZABLE;
-        if (!spec.decorated) {
+        if (!request.decorated) {
             // A pop-up: no decoration, placed exactly, above the others, not in task lists.
             flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP |
                      SDL_WINDOW_SKIP_TASKBAR;
         }
-        int width = std::max(1, static_cast<int>(spec.frame.Width()));
-        int height = std::max(1, static_cast<int>(spec.frame.Height()));
+        int width = std::max(1, static_cast<int>(request.frame.Width()));
+        int height = std::max(1, static_cast<int>(request.frame.Height()));
         SDL_Window* window =
-            SDL_CreateWindow(spec.title.String(), static_cast<int>(spec.frame.left),
-                             static_cast<int>(spec.frame.top), width, height, flags);
+            SDL_CreateWindow(request.title.String(), static_cast<int>(request.frame.left),
+                             static_cast<int>(request.frame.top), width, height, flags);
         if (window == nullptr) {
             fprintf(stderr, "Cannot create a window: %s\n", SDL_GetError());
             return;
         }
-        SetWindowName(window, spec.title.String());
+        SetWindowName(window, request.title.String());
         fNative[token].window = window;
+        fNative[token].wanted = {static_cast<int>(request.frame.left),
+                                 static_cast<int>(request.frame.top)};
+        fNative[token].placementChecked = !request.decorated;
         fTokens[SDL_GetWindowID(window)] = token;
         ApplyIcon(window);
     });
@@ -315,6 +321,7 @@ void SdlDisplay::SetFrame(uint32 token, BRect frame) {
         if (native == nullptr)
             return;
         int x, y, width, height;
+        native->wanted = {static_cast<int>(frame.left), static_cast<int>(frame.top)};
         SDL_GetWindowPosition(native->window, &x, &y);
         SDL_GetWindowSize(native->window, &width, &height);
         if (x != static_cast<int>(frame.left) || y != static_cast<int>(frame.top))
@@ -421,8 +428,8 @@ void SdlDisplay::ApplyIcon(SDL_Window* window) {
     if (fIcon.empty())
         return;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        fIcon.data(), fIconSize, static_cast<int>(fIcon.size() / 4 / fIconSize), 32,
-        fIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+        fIcon.data(), fIconSize, static_cast<int>(fIcon.size() / 4 / fIconSize), 32, fIconSize * 4,
+        SDL_PIXELFORMAT_RGBA32);
     if (icon == nullptr)
         return;
     SDL_SetWindowIcon(window, icon);
@@ -472,9 +479,9 @@ void SdlDisplay::Blit(SdlWindow& native) {
     if (native.image.empty())
         return;
     SDL_Surface* target = SDL_GetWindowSurface(native.window);
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        native.image.data(), native.width, native.height, 32, native.stride,
-        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(native.image.data(), native.width, native.height, 32,
+                                           native.stride, SDL_PIXELFORMAT_ARGB8888);
     if (target == nullptr || source == nullptr) {
         SDL_FreeSurface(source);
         return;
@@ -524,7 +531,25 @@ void SdlDisplay::Dispatch(const SDL_Event& event) {
         ApplyCursor(native);
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
         Blit(native);
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED &&
+        CorrectPlacement(native, event.window.data1, event.window.data2))
+        return;
     fEvents.Post(event, token);
+}
+
+// A window manager that puts a new window's frame, not its content, where the window asked
+// moves the content by the decoration; the window is moved back once, so that a frame stored
+// at exit opens at the same place next time. True when the move was such a shift.
+bool SdlDisplay::CorrectPlacement(SdlWindow& native, int x, int y) {
+    if (native.placementChecked)
+        return false;
+    native.placementChecked = true;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(native.window, &top, &left, &bottom, &right);
+    if ((top == 0 && left == 0) || x - native.wanted.x != left || y - native.wanted.y != top)
+        return false;
+    SDL_SetWindowPosition(native.window, native.wanted.x, native.wanted.y);
+    return true;
 }
 
 void SdlDisplay::Beep() {

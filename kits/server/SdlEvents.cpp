@@ -129,9 +129,9 @@ void SdlEvents::Post(const SDL_Event& event, uint32 token) {
         PostWindowEvent(event.window, token);
         break;
     case SDL_MOUSEMOTION:
-        fWindows.PostInput(token, MouseMessage(B_MOUSE_MOVED,
-                                               BPoint(event.motion.x, event.motion.y),
-                                               fButtons, 0, UpdateModifiers()));
+        fWindows.PostInput(token,
+                           MouseMessage(B_MOUSE_MOVED, BPoint(event.motion.x, event.motion.y),
+                                        fButtons, 0, UpdateModifiers()));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -151,8 +151,8 @@ void SdlEvents::Post(const SDL_Event& event, uint32 token) {
     case SDL_TEXTINPUT: {
         // Text that no key press claimed, as from an input method.
         const char* text = event.text.text;
-        fWindows.PostInput(token, KeyMessage(B_KEY_DOWN, text, 0, static_cast<uint8>(text[0]),
-                                             UpdateModifiers()));
+        fWindows.PostInput(
+            token, KeyMessage(B_KEY_DOWN, text, 0, static_cast<uint8>(text[0]), UpdateModifiers()));
         break;
     }
     }
@@ -208,8 +208,8 @@ void SdlEvents::PostButton(const SDL_MouseButtonEvent& event, uint32 token) {
         fButtons |= button;
     else
         fButtons &= ~button;
-    fWindows.PostInput(token, MouseMessage(what, BPoint(event.x, event.y), fButtons,
-                                           event.clicks, UpdateModifiers()));
+    fWindows.PostInput(token, MouseMessage(what, BPoint(event.x, event.y), fButtons, event.clicks,
+                                           UpdateModifiers()));
 }
 
 // A key press carries its text: the text input SDL sends right after it, or, when there is
@@ -238,8 +238,8 @@ void SdlEvents::PostKey(const SDL_KeyboardEvent& event, uint32 token) {
         }
     }
     uint32 what = event.type == SDL_KEYDOWN ? B_KEY_DOWN : B_KEY_UP;
-    fWindows.PostInput(token, KeyMessage(what, bytes.String(), event.keysym.scancode, rawChar,
-                                         modifiers));
+    fWindows.PostInput(token,
+                       KeyMessage(what, bytes.String(), event.keysym.scancode, rawChar, modifiers));
 }
 
 } // namespace BPrivate

@@ -68,8 +68,9 @@ void RingBell(SDL_Window* window) {
 void SetWindowName(SDL_Window* window, const char* title) {
     X11Window x11(window);
     auto internAtom = x11.Find<Atom(Display*, const char*, Bool)>("XInternAtom");
-    auto changeProperty = x11.Find<int(Display*, Window, Atom, Atom, int, int,
-                                       const unsigned char*, int)>("XChangeProperty");
+    auto changeProperty =
+        x11.Find<int(Display*, Window, Atom, Atom, int, int, const unsigned char*, int)>(
+            "XChangeProperty");
     auto flush = x11.Find<int(Display*)>("XFlush");
     if (internAtom == nullptr || changeProperty == nullptr || flush == nullptr)
         return;

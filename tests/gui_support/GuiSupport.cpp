@@ -81,8 +81,8 @@ bool Xvfb::Start() {
     posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> command = {"Xvfb", "-displayfd", "3", "-screen", "0",
-                                        "1024x768x24", "-nolisten", "tcp"};
+    std::vector<std::string> command = {"Xvfb", "-displayfd",  "3",         "-screen",
+                                        "0",    "1024x768x24", "-nolisten", "tcp"};
     std::vector<char*> arguments = Arguments(command);
     int failed = posix_spawnp(&fPid, "Xvfb", &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -135,8 +135,7 @@ CommandResult Run(const std::vector<std::string>& command, const std::string& di
     return result;
 }
 
-unsigned long WaitForWindow(const std::string& display, const std::string& title,
-                            int timeoutMs) {
+unsigned long WaitForWindow(const std::string& display, const std::string& title, int timeoutMs) {
     if (!RequireTool("xdotool", "xdotool"))
         return 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

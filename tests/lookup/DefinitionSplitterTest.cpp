@@ -146,7 +146,7 @@ TEST_P(DefinitionSplitterTest, Splits) {
     int32 result;
     PrintedBy([&] { result = host.SplitDefinitions(c.reply); });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(UsedSlots(host), c.expected);
+    EXPECT_EQ(host.UsedDefinitions(), c.expected);
     EXPECT_EQ(host.searchState, 2);
     EXPECT_EQ(host.title, c.title);
     EXPECT_EQ(host.shownText, c.expected.empty() ? "" : c.expected[0]);
@@ -242,7 +242,7 @@ TEST(DefinitionSplitter, OverlappingItemsStopAtTheLimit) {
     ASSERT_GT(host.lastDefinition, 0);
     EXPECT_LT(host.lastDefinition, 4999);
     int64 total = 0;
-    for (const std::string& slot : UsedSlots(host)) {
+    for (const std::string& slot : host.UsedDefinitions()) {
         EXPECT_FALSE(slot.empty());
         total += int64(slot.size());
     }

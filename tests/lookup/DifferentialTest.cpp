@@ -83,7 +83,7 @@ SplitRun RunSplit(const SplitSource& source, const char* word, const BString& re
     SplitRun run;
     run.printed = PrintedBy([&] { run.result = split(host, reply); });
     run.lastDefinition = host.lastDefinition;
-    run.slots = UsedSlots(host);
+    run.slots = host.UsedDefinitions();
     run.events = host.Events();
     return run;
 }

@@ -6,25 +6,12 @@
 #include "HttpServer.h"
 #include "LookupRun.h"
 #include "ProxyServer.h"
-#include "StdoutCapture.h"
 #include "TestHome.h"
+#include "TestSources.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
-
-int32 Lookup(MemoryHost& host) {
-    int32 result;
-    PrintedBy([&] { result = RemoteLookup(host).Run(); });
-    return result;
-}
-
-Texts Definitions(const MemoryHost& host) {
-    Texts texts;
-    for (int32 i = 0; i <= host.lastDefinition; i++)
-        texts.push_back(host.definitions[i].String());
-    return texts;
-}
 
 class DictLookupTest : public testing::Test {
 protected:
@@ -42,9 +29,9 @@ protected:
 
 TEST_F(DictLookupTest, FindsEveryDefinition) {
     host.word = "house";
-    ASSERT_EQ(Lookup(host), 0);
+    ASSERT_EQ(RunLookup(host), 0);
     const std::string header = "\"house\" words \"Lookup test words\"\nhouse\n\n";
-    EXPECT_EQ(Definitions(host),
+    EXPECT_EQ(host.UsedDefinitions(),
               (Texts{header + "  A building for people to live in; see also {home} and {dwelling}.",
                      header + "  The audience of a theatre; a full {house}."}));
     EXPECT_EQ(host.title, "Verbarium: 1 of 2");
@@ -54,36 +41,19 @@ TEST_F(DictLookupTest, FindsEveryDefinition) {
 
 TEST_F(DictLookupTest, WordWithABlank) {
     host.word = "foot race";
-    ASSERT_EQ(Lookup(host), 0);
+    ASSERT_EQ(RunLookup(host), 0);
     EXPECT_EQ(
-        Definitions(host),
+        host.UsedDefinitions(),
         (Texts{"\"foot race\" words \"Lookup test words\"\nfoot race\n\n  A race run on foot."}));
     EXPECT_EQ(host.title, "Verbarium: 1 of 1");
 }
 
 TEST_F(DictLookupTest, UnknownWordFindsNoMatches) {
     host.word = "zebra";
-    EXPECT_EQ(Lookup(host), -1);
+    EXPECT_EQ(RunLookup(host), -1);
     EXPECT_EQ(host.status, "No matches found");
     EXPECT_EQ(host.title, "Verbarium... No Results");
     EXPECT_TRUE(host.lookupFailed);
-}
-
-// The web server's source: its definitions are an ordered list, links are anchors.
-void SetWebSource(MemoryHost& host, int serverPort, const std::string& open) {
-    host.fields[SourceField::NAME] = "Web";
-    host.fields[SourceField::TYPE] = "remote";
-    host.fields[SourceField::LOCATION] = "127.0.0.1";
-    host.fields[SourceField::PORT] = std::to_string(serverPort).c_str();
-    host.fields[SourceField::HTTP] = "yes";
-    host.fields[SourceField::OPEN] = open.c_str();
-    host.fields[SourceField::LIST_START] = "<ol>";
-    host.fields[SourceField::LIST_END] = "</ol>";
-    host.fields[SourceField::ITEM_START] = "<li>";
-    host.fields[SourceField::ITEM_END] = "</li>";
-    host.fields[SourceField::LINK_START] = "<a href=\"$wild\">";
-    host.fields[SourceField::LINK_END] = "</a>";
-    host.fields[SourceField::NO_RESULTS] = "No entry found for $word";
 }
 
 const Texts kHouseOnTheWeb = {
@@ -108,14 +78,14 @@ protected:
 
 TEST_F(WebLookupTest, PageIsSplitAndStripped) {
     host.word = "house";
-    ASSERT_EQ(Lookup(host), 0);
-    EXPECT_EQ(Definitions(host), kHouseOnTheWeb);
+    ASSERT_EQ(RunLookup(host), 0);
+    EXPECT_EQ(host.UsedDefinitions(), kHouseOnTheWeb);
     EXPECT_EQ(host.title, "Verbarium: 1 of 3");
 }
 
 TEST_F(WebLookupTest, UnknownWordFindsNoMatches) {
     host.word = "zebra";
-    EXPECT_EQ(Lookup(host), -1);
+    EXPECT_EQ(RunLookup(host), -1);
     EXPECT_EQ(host.status, "No matches found");
     EXPECT_EQ(host.title, "Verbarium... No Results");
 }
@@ -130,8 +100,8 @@ TEST_F(WebLookupTest, ThroughTheProxy) {
     host.proxyAddress = "127.0.0.1";
     host.proxyPort = proxy.Port();
     host.word = "house";
-    ASSERT_EQ(Lookup(host), 0);
-    EXPECT_EQ(Definitions(host), kHouseOnTheWeb);
+    ASSERT_EQ(RunLookup(host), 0);
+    EXPECT_EQ(host.UsedDefinitions(), kHouseOnTheWeb);
     EXPECT_NE(proxy.Log().find("GET " + url + "house HTTP/1.0"), std::string::npos) << proxy.Log();
 }
 

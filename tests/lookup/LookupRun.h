@@ -1,5 +1,5 @@
-// Helpers of the exchange tests: a lookup host with a DICT-like source, and a lookup run on a
-// thread of its own that a test can kill as the window does.
+// Helpers of the exchange tests: a lookup run on the test's thread, or on a thread of its own
+// that a test can kill as the window does.
 #pragma once
 
 #include <atomic>
@@ -7,22 +7,16 @@
 #include <string>
 
 #include "MemoryHost.h"
+#include "StdoutCapture.h"
 #include "lookup/RemoteLookup.h"
 
-inline void SetDictSource(MemoryHost& host, int port, const char* database = "test") {
-    host.fields[SourceField::NAME] = "Test";
-    host.fields[SourceField::TYPE] = "remote";
-    host.fields[SourceField::LOCATION] = "127.0.0.1";
-    host.fields[SourceField::PORT] = std::to_string(port).c_str();
-    host.fields[SourceField::HTTP] = "no";
-    host.fields[SourceField::OPEN] =
-        (std::string("DEFINE ") + database + " \"$word\"\r\nQUIT\r\n").c_str();
-    host.fields[SourceField::CLOSE] = "NULL";
-    host.fields[SourceField::LIST_START] = "150 ";
-    host.fields[SourceField::LIST_END] = "\n250 ";
-    host.fields[SourceField::ITEM_START] = "151 ";
-    host.fields[SourceField::ITEM_END] = "\r\n.\r";
-    host.fields[SourceField::NO_RESULTS] = "552 ";
+// Runs a lookup on the calling thread; what it printed goes to printed when given.
+inline int32 RunLookup(MemoryHost& host, std::string* printed = nullptr) {
+    int32 result;
+    const std::string text = PrintedBy([&] { result = RemoteLookup(host).Run(); });
+    if (printed != nullptr)
+        *printed = text;
+    return result;
 }
 
 // The lookup thread, started at construction. Killing it is what kill_thread does.

@@ -8,8 +8,15 @@
 #include "FaultServer.h"
 #include "LookupRun.h"
 #include "Ports.h"
-#include "StdoutCapture.h"
 #include "TestHome.h"
+#include "TestSources.h"
+
+// Under AddressSanitizer, locals live on its fake stacks: a lookup killed inside poll then
+// leaves no stale guard zones on the thread's stack, which GCC 12's libasan would trip over
+// while it unwinds the cancelled thread. Ignored by builds without the sanitizer.
+extern "C" const char* __asan_default_options() {
+    return "detect_stack_use_after_return=1";
+}
 
 namespace {
 
@@ -28,13 +35,13 @@ class RemoteLookupTest : public testing::Test {
 protected:
     // Starts a fault server and points the host's source at it.
     FaultServer& Serve(Behaviour behaviour, const std::string& reply = kReply) {
-        fServer = std::make_unique<FaultServer>(behaviour, reply);
-        const std::string error = fServer->Start();
+        faultServer = std::make_unique<FaultServer>(behaviour, reply);
+        const std::string error = faultServer->Start();
         EXPECT_EQ(error, "");
-        SetDictSource(host, fServer->Port());
+        SetDictSource(host, faultServer->Port(), "test");
         host.word = "house";
         host.searchThread = 42;
-        return *fServer;
+        return *faultServer;
     }
 
     // Expects the lookup to have failed with text, as SetError reports it.
@@ -42,7 +49,8 @@ protected:
         const Texts events = host.Events();
         ASSERT_GE(events.size(), 2u);
         const auto error = std::find(events.begin(), events.end(), "error: " + text);
-        EXPECT_NE(error, events.end()) << "no error " << text << " in " << testing::PrintToString(events);
+        EXPECT_NE(error, events.end())
+            << "no error " << text << " in " << testing::PrintToString(events);
         EXPECT_EQ(host.title, title);
         EXPECT_EQ(host.label, "Clear");
         EXPECT_TRUE(host.lookupFailed);
@@ -50,31 +58,19 @@ protected:
         EXPECT_EQ(host.searchThread, 0);
     }
 
-    // Runs a lookup; what it printed goes to `printed`.
-    int32 Lookup() {
-        int32 result;
-        printed = PrintedBy([&] { result = RemoteLookup(host).Run(); });
-        return result;
-    }
-
-    Texts Definitions() {
-        Texts texts;
-        for (int32 i = 0; i <= host.lastDefinition; i++)
-            texts.push_back(host.definitions[i].String());
-        return texts;
-    }
+    int32 Lookup() { return RunLookup(host, &printed); }
 
     TestHome home;
     MemoryHost host;
     std::string printed;
-    std::unique_ptr<FaultServer> fServer;
+    std::unique_ptr<FaultServer> faultServer;
 };
 
 TEST_F(RemoteLookupTest, GoodReplyIsSplitAndShown) {
     FaultServer& server = Serve(Behaviour::kReply);
     EXPECT_EQ(Lookup(), 0);
     EXPECT_EQ(server.Request(), "DEFINE test \"house\"\r\nQUIT\r\n");
-    EXPECT_EQ(Definitions(), kDefinitions);
+    EXPECT_EQ(host.UsedDefinitions(), kDefinitions);
     EXPECT_EQ(host.searchState, 2);
     EXPECT_EQ(host.searchThread, 0);
     EXPECT_EQ(host.label, "Clear");
@@ -162,7 +158,7 @@ TEST_F(RemoteLookupTest, SilentServerGivesAMalformedReply) {
 TEST_F(RemoteLookupTest, ReplyLeftOpenCountsOnlyWithItsListEnd) {
     Serve(Behaviour::kReplyKeepOpen);
     EXPECT_EQ(Lookup(), 0);
-    EXPECT_EQ(Definitions(), kDefinitions);
+    EXPECT_EQ(host.UsedDefinitions(), kDefinitions);
 
     Serve(Behaviour::kReplyKeepOpen, "150 1 definition\r\n151 \"house\"\r\nhouse\r\n.\r\n");
     EXPECT_EQ(Lookup(), -1);

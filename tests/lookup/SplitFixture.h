@@ -2,9 +2,6 @@
 // lookup makes them before it hands its reply over.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "MemoryHost.h"
 #include "lookup/RemoteLookup.h"
 
@@ -38,12 +35,4 @@ inline void MakeSlots(MemoryHost& host, const BString& reply) {
     host.searchState = 1;
     host.lastDefinition = count - 1;
     host.definitions.assign(size_t(count), BString());
-}
-
-// The slots in use after splitting, 0 to lastDefinition.
-inline std::vector<std::string> UsedSlots(const MemoryHost& host) {
-    std::vector<std::string> slots;
-    for (int32 i = 0; i <= host.lastDefinition && i < int32(host.definitions.size()); i++)
-        slots.push_back(host.definitions[i].String());
-    return slots;
 }

@@ -110,6 +110,13 @@ std::vector<std::string> MemoryHost::Statuses() {
     return statuses;
 }
 
+std::vector<std::string> MemoryHost::UsedDefinitions() const {
+    std::vector<std::string> used;
+    for (int32 i = 0; i <= lastDefinition && i < int32(definitions.size()); i++)
+        used.push_back(definitions[i].String());
+    return used;
+}
+
 void MemoryHost::Record(const std::string& kind, const std::string& text) {
     fEvents.push_back(kind + ": " + text);
 }

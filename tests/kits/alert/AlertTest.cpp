@@ -176,6 +176,8 @@ TEST_F(AlertTest, ButtonsStandLeftToRightAsWidthAndSpacingSay) {
     EXPECT_GT(b[1].left - b[0].right, 2 * (b[2].left - b[1].right));
     EXPECT_EQ(offset.ButtonAt(2), offset.DefaultButton());
     EXPECT_STREQ(offset.Title(), "offset");
+
+    EXPECT_EQ((new BAlert("none", "nothing to press", nullptr))->Go(), -1);
 }
 
 TEST_F(AlertTest, InfoAndStopAlertsDrawTheirIcon) {

@@ -100,7 +100,11 @@ TEST_F(TextControlTest, EditingKeys) {
         {"tab and return are not inserted", {a, b, kTab, kReturn}, "ab", 2, 2},
         {"a character is deleted whole", {{"\xc3\xa9"}, a, kLeft, kBackspace}, "a", 0, 0},
         {"select all, then type", {a, b, c, Command("a"), {"x"}}, "x", 1, 1},
-        {"copy and paste", {a, b, c, Command("a"), Command("c"), kEnd, Command("v")}, "abcabc", 6, 6},
+        {"copy and paste",
+         {a, b, c, Command("a"), Command("c"), kEnd, Command("v")},
+         "abcabc",
+         6,
+         6},
         {"cut and paste", {a, b, c, kShiftLeft, Command("x"), kHome, Command("v")}, "cab", 1, 1},
     };
     for (const Case& test : cases) {

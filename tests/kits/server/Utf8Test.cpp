@@ -14,14 +14,16 @@ TEST(Utf8Test, InvalidBytesBecomeOnePlaceholderEach) {
     };
     const Case cases[] = {
         {"plain", "plain"},
-        {"caf\xc3\xa9", "caf\xc3\xa9"},                    // é
-        {"\xe2\x82\xac 5", "\xe2\x82\xac 5"},              // €
-        {"a\xe9z", "a?z"},                                 // Latin-1 é
-        {"\xc3", "?"},                                     // cut sequence at the end
-        {"\xe2\x82z", "??z"},                              // cut sequence in the middle
-        {"\xc0\xaf", "??"},                                // overlong slash
-        {"\xed\xa0\x80", "???"},                           // surrogate
-        {"\xff\xfe" "ok", "??ok"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},       // é
+        {"\xe2\x82\xac 5", "\xe2\x82\xac 5"}, // €
+        {"a\xe9z", "a?z"},                    // Latin-1 é
+        {"\xc3", "?"},                        // cut sequence at the end
+        {"\xe2\x82z", "??z"},                 // cut sequence in the middle
+        {"\xc0\xaf", "??"},                   // overlong slash
+        {"\xed\xa0\x80", "???"},              // surrogate
+        {"\xff\xfe"
+         "ok",
+         "??ok"},
     };
     for (const Case& c : cases) {
         std::string valid = ValidUTF8(c.text.data(), static_cast<int32>(c.text.size()));

@@ -85,7 +85,9 @@ TEST_F(TextViewLayoutTest, InvalidBytesKeepOffsetsAligned) {
     MakeView(300);
     // a, a stray continuation byte, b, é (two bytes), an invalid lead byte, c, a cut
     // sequence at the end.
-    const char bytes[] = "a\x80" "b\xc3\xa9\xff" "c\xe2\x82";
+    const char bytes[] = "a\x80"
+                         "b\xc3\xa9\xff"
+                         "c\xe2\x82";
     view->SetText(bytes, sizeof(bytes) - 1);
     ASSERT_EQ(view->TextLength(), 9);
     EXPECT_EQ(view->ByteAt(1), '\x80');

@@ -46,10 +46,10 @@ TEST_F(TextViewStyleTest, OverlappingStylesGiveSeparateRuns) {
     view.SetFontAndColor(2, 6, be_bold_font);
     view.SetFontAndColor(4, 8, be_plain_font, B_FONT_SIZE, &kRed);
     EXPECT_EQ(RunsOf(view, 0, 10), (std::vector<Style>{{0, false, kBlack},
-                                                     {2, true, kBlack},
-                                                     {4, true, kRed},
-                                                     {6, false, kRed},
-                                                     {8, false, kBlack}}));
+                                                       {2, true, kBlack},
+                                                       {4, true, kRed},
+                                                       {6, false, kRed},
+                                                       {8, false, kBlack}}));
     // A reader of part of the text gets offsets relative to its start.
     EXPECT_EQ(RunsOf(view, 5, 7), (std::vector<Style>{{0, true, kRed}, {1, false, kRed}}));
 
@@ -81,10 +81,9 @@ TEST_F(TextViewStyleTest, EditsKeepRunsInStep) {
     runs->runs[1] = {1, *be_bold_font, kBlack};
     view.Insert(0, "12", 2, runs);
     BTextView::FreeRunArray(runs);
-    EXPECT_EQ(RunsOf(view, 0, 8), (std::vector<Style>{{0, false, kRed},
-                                                    {1, true, kBlack},
-                                                    {2, false, kBlack},
-                                                    {4, true, kBlue}}));
+    EXPECT_EQ(RunsOf(view, 0, 8),
+              (std::vector<Style>{
+                  {0, false, kRed}, {1, true, kBlack}, {2, false, kBlack}, {4, true, kBlue}}));
 }
 
 TEST_F(TextViewStyleTest, AViewThatIsNotStylableKeepsOneStyle) {
@@ -117,7 +116,8 @@ TEST_F(TextViewStyleTest, SelectionIsClampedOrderedAndFollowsEdits) {
     struct Case {
         int32 start, end, expectedStart, expectedEnd;
     };
-    for (Case c : {Case{3, 7, 3, 7}, Case{-5, 100, 0, 10}, Case{7, 3, 3, 7}, Case{12, 12, 10, 10}}) {
+    for (Case c :
+         {Case{3, 7, 3, 7}, Case{-5, 100, 0, 10}, Case{7, 3, 3, 7}, Case{12, 12, 10, 10}}) {
         view.Select(c.start, c.end);
         int32 start = -1, end = -1;
         view.GetSelection(&start, &end);

@@ -24,8 +24,8 @@ protected:
     void SetUp() override {
         UseHeadless();
         window = new TestWindow(BRect(100, 100, 399, 199));
-        view = new HoverTextView(BRect(10, 10, 289, 89), "text", BRect(2, 2, 277, 0),
-                                 B_FOLLOW_NONE, B_WILL_DRAW);
+        view = new HoverTextView(BRect(10, 10, 289, 89), "text", BRect(2, 2, 277, 0), B_FOLLOW_NONE,
+                                 B_WILL_DRAW);
         window->AddChild(view);
         token = ShowAndWait(window);
         window->Lock();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AppDefs.h"
+#include "Button.h"
 #include "MessageFilter.h"
 #include "TestWindow.h"
 
@@ -70,6 +71,12 @@ TEST_F(RoutingTest, MouseGoesToTheDeepestViewAndStaysWithThePressedView) {
     for (const std::string& event : EventsOf(other))
         EXPECT_EQ(event.find("up"), std::string::npos) << event;
     EXPECT_TRUE(EventsOf(outer).empty());
+
+    window->Lock();
+    EXPECT_EQ(window->FindView(BPoint(45, 47)), inner);
+    EXPECT_EQ(window->FindView(BPoint(15, 15)), outer);
+    EXPECT_EQ(window->FindView(BPoint(205, 5)), nullptr);
+    window->Unlock();
 }
 
 TEST_F(RoutingTest, HiddenViewsTakeNoMouse) {
@@ -133,5 +140,41 @@ TEST_F(RoutingTest, KeysGoToTheFocusViewAfterItsFilters) {
     inner->MakeFocus();
     EXPECT_FALSE(other->IsFocus());
     other->RemoveFilter(&filter);
+    window->Unlock();
+}
+
+TEST_F(RoutingTest, ReturnThatTheFocusViewLeavesPressesTheDefaultButton) {
+    auto* plain = new BView(BRect(0, 160, 50, 180), "plain", B_FOLLOW_NONE, B_NAVIGABLE);
+    auto* button = new BButton(BRect(60, 160, 120, 175), "okay", "Okay", new BMessage('okay'));
+    window->Lock();
+    window->AddChild(plain);
+    window->AddChild(button);
+    button->MakeDefault(true);
+    plain->MakeFocus();
+    window->Unlock();
+    TypeKey(token, "\n");
+    Settle(window);
+    window->Lock();
+    EXPECT_EQ(window->received, std::vector<uint32>{'okay'});
+    window->Unlock();
+}
+
+TEST_F(RoutingTest, TabMovesTheFocusThroughTheNavigableViews) {
+    auto* first = new BView(BRect(0, 160, 50, 180), "first", B_FOLLOW_NONE, B_NAVIGABLE);
+    auto* second = new BView(BRect(60, 160, 110, 180), "second", B_FOLLOW_NONE, B_NAVIGABLE);
+    window->Lock();
+    window->AddChild(first);
+    window->AddChild(second);
+    first->MakeFocus();
+    window->Unlock();
+    TypeKey(token, "\t");
+    Settle(window);
+    window->Lock();
+    EXPECT_EQ(window->CurrentFocus(), second);
+    window->Unlock();
+    TypeKey(token, "\t");
+    Settle(window);
+    window->Lock();
+    EXPECT_EQ(window->CurrentFocus(), first);
     window->Unlock();
 }

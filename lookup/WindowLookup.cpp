@@ -1,0 +1,84 @@
+// The main window's part in a lookup: the thread entry of a remote lookup, the steps the
+// engine leaves to the window, and the window services the engine asks for.
+#include "Button.h"
+#include "TextControl.h"
+#include "library/XMLPrefs.h"
+#include "lookup/DefinitionNavigator.h"
+#include "lookup/DefinitionSplitter.h"
+#include "lookup/HtmlStripper.h"
+#include "lookup/LinkConverter.h"
+#include "lookup/RemoteLookup.h"
+#include "settings/Settings.h"
+#include "ui/DTextView.h"
+#include "ui/DView.h"
+#include "ui/DWindow.h"
+
+int32 DWindow::RemoteSearch(void* data) {
+    return RemoteLookup(*static_cast<DWindow*>(data)).Run();
+}
+
+int32 DWindow::SplitDefinitions(BString reply) {
+    return DefinitionSplitter(*this).Split(reply);
+}
+
+void DWindow::StripHTML(int32 i) {
+    HtmlStripper::StripDefinition(*this, i);
+}
+
+void DWindow::ConvertLinks(int32 i) {
+    LinkConverter::ConvertDefinition(*this, i);
+}
+
+int32 DWindow::ChangeDefinition(int32 i) {
+    return DefinitionNavigator::ChangeDefinition(*this, i);
+}
+
+void DWindow::SetWindowTitle(const char* title) {
+    if (!Lock())
+        return;
+    SetTitle(title);
+    Unlock();
+}
+
+BString DWindow::GetWordText() {
+    BString word;
+    if (Lock()) {
+        word = mainView->termControl->Text();
+        Unlock();
+    }
+    return word;
+}
+
+void DWindow::SetLookupLabel(const char* label) {
+    if (!Lock())
+        return;
+    mainView->lookupButton->SetLabel(label);
+    Unlock();
+}
+
+void DWindow::ShowDefinition(const BString& text, const char* title, bool previousEnabled,
+                             bool nextEnabled) {
+    if (!Lock())
+        return;
+    textView->SetDefinition(text);
+    SetTitle(title);
+    mainView->prevButton->SetEnabled(previousEnabled);
+    mainView->nextButton->SetEnabled(nextEnabled);
+    Unlock();
+}
+
+void DWindow::GetSourceFields(BString* fields) {
+    prefs->GetSource(sourceNumber, fields);
+}
+
+bool DWindow::GetProxy() {
+    return settings->GetProxy();
+}
+
+BString DWindow::GetProxyAddr() {
+    return settings->ProxyAddrCopy();
+}
+
+int32 DWindow::GetProxyPort() {
+    return settings->GetProxyPort();
+}

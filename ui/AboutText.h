@@ -1,0 +1,6 @@
+// The text shown by the About command.
+#pragma once
+
+#include "String.h"
+
+BString AboutText();

@@ -1,0 +1,28 @@
+// DFilter: the input field's key filter. Return looks the word up; with predictive input on,
+// Escape stops or clears a lookup and typed letters are completed from the history, the arrow
+// keys stepping through the candidates.
+#pragma once
+
+#include "MessageFilter.h"
+#include "SupportDefs.h"
+
+class BTextControl;
+
+class DFilter : public BMessageFilter {
+public:
+    explicit DFilter(BTextControl* field);
+
+    filter_result Filter(BMessage* message, BHandler** target) override;
+
+    filter_result HandleKeys(BMessage* message);
+    int32 MatchWord(int wanted, const char* prefix, bool cycling);
+
+private:
+    void StepCandidates();
+    filter_result TypeCharacter(char c, int32 modifiers);
+    void PostFindTerm();
+
+    BTextControl* inputField;
+    char lastKey = 0;
+    int32 matchIndex = 0;
+};

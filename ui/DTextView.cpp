@@ -1,0 +1,250 @@
+#include "ui/DTextView.h"
+#include "Message.h"
+#include "app/DApplication.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Cursor.h"
+#include "MenuItem.h"
+#include "PopUpMenu.h"
+#include "TextControl.h"
+#include "app/Constants.h"
+#include "library/XMLPrefs.h"
+#include "ui/DView.h"
+
+namespace {
+
+// The hand shown over a link, in the platform's 16x16 one-bit cursor format.
+const uint8 kHandCursor[68] = {
+    16, 1, 2, 2,
+    // Colour bits, one row of two bytes each.
+    0x00, 0x00, 0x00, 0x00, 0x38, 0x00, 0x24, 0x00, 0x24, 0x00, 0x13, 0xE0, 0x12, 0x5C, 0x09, 0x2A,
+    0x08, 0x01, 0x3C, 0x21, 0x4C, 0x31, 0x42, 0x79, 0x30, 0x7D, 0x0C, 0xFD, 0x02, 0x00, 0x01, 0x00,
+    // Mask bits.
+    0x00, 0x00, 0x00, 0x00, 0x38, 0x00, 0x3C, 0x00, 0x3C, 0x00, 0x1F, 0xE0, 0x1F, 0xFC, 0x0F, 0xFE,
+    0x0F, 0xFF, 0x3F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x3F, 0xFF, 0x0F, 0xFF, 0x03, 0xFE, 0x01, 0xF8};
+
+constexpr rgb_color kLinkColour = {0, 0, 255, 0};
+constexpr const char kWordDelimiters[] = " ,\n\t.(){}\"'/\\!][";
+
+// Removed from a clicked word before it is looked up, in this order.
+void CleanWord(BString& word) {
+    for (const char* junk : {",", " ", "\n", ".", ";", "\t"})
+        word.IReplaceAll(junk, "");
+}
+
+} // namespace
+
+DTextView::DTextView(BRect frame, const char* name, BRect textRect, uint32 resizingMode,
+                     uint32 flags)
+    : BTextView(frame, name, textRect, resizingMode,
+                flags | B_WILL_DRAW | B_PULSE_NEEDED | B_FRAME_EVENTS),
+      linkCursor(new BCursor(kHandCursor)),
+      sourcePopUp(new BPopUpMenu("Click Pop Up", false, false, B_ITEMS_IN_COLUMN)) {
+    RebuildSourcePopUp();
+}
+
+DTextView::~DTextView() {
+    delete sourcePopUp;
+    delete linkCursor;
+}
+
+void DTextView::RebuildSourcePopUp() {
+    while (BMenuItem* item = sourcePopUp->RemoveItem(static_cast<int32>(0)))
+        delete item;
+    XMLPrefs* library = static_cast<DApplication*>(be_app)->prefs;
+    for (int32 index = 0; index < library->GetNumberOfSources(); ++index) {
+        const BString name = library->GetSourceName(index);
+        if (name.Length() == 0)
+            break;
+        sourcePopUp->AddItem(new BMenuItem(name.String(), nullptr));
+    }
+}
+
+DWindow* DTextView::MainWindow() const {
+    return static_cast<DWindow*>(Window());
+}
+
+void DTextView::SetDefinition(BString text) {
+    SetText(text.String(), nullptr);
+    SyntaxColour(text);
+    LinkDefs();
+}
+
+void DTextView::SyntaxColour(BString text) {
+    SetFontAndColor(0, text.Length(), be_plain_font, B_FONT_ALL, nullptr);
+    if (!MainWindow()->colourResults)
+        return;
+    BString pattern(" ");
+    pattern << MainWindow()->mainView->termControl->Text() << " ";
+    for (int32 hit = text.IFindFirst(pattern, 0); hit >= 0;
+         hit = text.IFindFirst(pattern, hit + pattern.Length())) {
+        SetFontAndColor(hit, hit + pattern.Length(), be_bold_font, B_FONT_ALL, nullptr);
+    }
+}
+
+void DTextView::LinkDefs() {
+    DWindow* window = MainWindow();
+    for (LinkExtent& link : window->linkTable)
+        link = LinkExtent();
+    const BString text(Text());
+    int32 from = 0;
+    for (int32 i = 0; i < kLinkTableSize; ++i) {
+        const int32 open = text.FindFirst('{', from);
+        if (open < 0)
+            break;
+        const int32 close = text.FindFirst('}', open);
+        if (close < 0)
+            break;
+        from = close;
+        if (window->colourResults)
+            SetFontAndColor(open + 1, close, be_plain_font, B_FONT_ALL, &kLinkColour);
+        window->linkTable[i] = LinkExtent{open + 1, close};
+        std::printf("LinkDefs:\tLink %i is %i to %i\n", static_cast<int>(i), static_cast<int>(open),
+                    static_cast<int>(close));
+    }
+}
+
+bool DTextView::IsBadWord(BString text) {
+    for (const char* c = kWordDelimiters; *c != '\0'; ++c) {
+        if (text.FindFirst(*c) >= 0)
+            return true;
+    }
+    return false;
+}
+
+void DTextView::SelectWord(int offset, int& start, int& end) {
+    auto isDelimiter = [this](int position) {
+        const char c[2] = {ByteAt(position), '\0'};
+        return IsBadWord(BString(c));
+    };
+    int anchor = offset + 1;
+    if (isDelimiter(anchor))
+        anchor = offset + 2;
+    start = anchor - 19;
+    for (int q = anchor - 1; q >= anchor - 20; --q) {
+        if (isDelimiter(q)) {
+            start = q + 1;
+            break;
+        }
+    }
+    end = anchor + 21;
+    for (int q = anchor + 1; q <= anchor + 20; ++q) {
+        if (isDelimiter(q)) {
+            end = q;
+            break;
+        }
+    }
+    std::printf("SelectWord:\tStart: %i. End: %i\n", start, end);
+}
+
+BString DTextView::RangeText(int32& start, int32& end) const {
+    start = std::clamp(start, int32(0), TextLength());
+    end = std::clamp(end, start, TextLength());
+    BString text;
+    BString(Text()).CopyInto(text, start, end - start);
+    return text;
+}
+
+const LinkExtent* DTextView::LinkAt(int32 offset) const {
+    for (const LinkExtent& link : MainWindow()->linkTable) {
+        if (link.start < offset && offset < link.end)
+            return &link;
+    }
+    return nullptr;
+}
+
+BString DTextView::LinkText(const LinkExtent& link) const {
+    int32 start = link.start;
+    int32 end = link.end;
+    BString text = RangeText(start, end);
+    text.RemoveAll("\n");
+    return text;
+}
+
+void DTextView::MouseMoved(BPoint where, uint32 /*transit*/, const BMessage* /*dragMessage*/) {
+    DWindow* window = MainWindow();
+    if (window->searchState != 2)
+        return;
+    const int32 offset = OffsetAt(where);
+    if (offset <= 0)
+        return;
+    if (const LinkExtent* link = LinkAt(offset)) {
+        BString hint("Search for ");
+        hint << "'" << LinkText(*link) << "' at "
+             << window->prefs->GetSourceName(window->sourceNumber);
+        window->SetStatus(hint.String(), true, true);
+        SetViewCursor(linkCursor, true);
+    } else {
+        window->SetStatus("", true, true);
+        SetViewCursor(B_CURSOR_I_BEAM, true);
+    }
+}
+
+void DTextView::MouseDown(BPoint where) {
+    BTextView::MouseDown(where);
+    SetViewCursor(B_CURSOR_I_BEAM, true);
+    DWindow* window = MainWindow();
+    if (window->searchState != 2)
+        return;
+    BMessage message(GET_WORD);
+    message.AddString("term", "");
+    message.AddInt8("sourceNumber", static_cast<int8>(window->sourceNumber));
+    const int32 offset = OffsetAt(where);
+    if (offset <= 0)
+        return;
+
+    int32 buttons = 0;
+    int32 clicks = 0;
+    if (BMessage* event = window->CurrentMessage()) {
+        event->FindInt32("buttons", &buttons);
+        event->FindInt32("clicks", &clicks);
+    }
+    std::printf("MouseDown:\tModifier: %i\n", static_cast<int>(modifiers()));
+    std::printf("MouseDown:\tClicks: %i\n", static_cast<int>(clicks));
+
+    if (buttons == B_PRIMARY_MOUSE_BUTTON) {
+        if (clicks <= 1 && (modifiers() & B_CONTROL_KEY) != 0) {
+            int start, end;
+            SelectWord(offset, start, end);
+            BString word = RangeText(start, end);
+            Select(start, end);
+            CleanWord(word);
+            std::printf("MouseDown:\t:Parsed String is \"%s\"\n", word.String());
+            PostWord(message, word);
+        } else if (clicks <= 1) {
+            if (const LinkExtent* link = LinkAt(offset)) {
+                const BString word = LinkText(*link);
+                std::printf("MouseDown:\tClicked word is \"%s\"\n", word.String());
+                PostWord(message, word);
+                Select(link->start, link->end);
+            }
+        } else if (clicks == 2) {
+            int start, end;
+            SelectWord(offset, start, end);
+            RangeText(start, end);
+            Select(start, end);
+        }
+    } else if (buttons == B_SECONDARY_MOUSE_BUTTON) {
+        int start, end;
+        SelectWord(offset, start, end);
+        BString word = RangeText(start, end);
+        Select(start, end);
+        std::printf("MouseDown:\tSelected word is \"%s\"\n", word.String());
+        CleanWord(word);
+        message.ReplaceString("term", word.String());
+        BMenuItem* chosen = sourcePopUp->Go(ConvertToScreen(where), false, false, false);
+        Select(0, 0);
+        if (chosen != nullptr) {
+            message.ReplaceInt8("sourceNumber", static_cast<int8>(sourcePopUp->IndexOf(chosen)));
+            std::printf("MouseDown:\tDatabase %s\n", chosen->Label());
+            window->PostMessage(&message, window);
+        }
+    }
+}
+
+void DTextView::PostWord(BMessage& message, const BString& word) {
+    message.ReplaceString("term", word.String());
+    MainWindow()->PostMessage(&message, MainWindow());
+}

@@ -1,0 +1,42 @@
+// DTextView: the result view. It shows one definition with the searched word in bold and the
+// brace-marked links in blue, records the links in the window's link table, and while results
+// are shown turns the mouse into a lookup tool: hovering a link names it in the status line,
+// clicking it, Control-clicking any word, or choosing a source from the secondary-button
+// pop-up looks the word up.
+#pragma once
+
+#include "String.h"
+#include "TextView.h"
+#include "ui/DWindow.h"
+
+class BCursor;
+class BPopUpMenu;
+
+class DTextView : public BTextView {
+public:
+    DTextView(BRect frame, const char* name, BRect textRect, uint32 resizingMode, uint32 flags);
+    ~DTextView() override;
+
+    void MouseDown(BPoint where) override;
+    void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+    virtual void SyntaxColour(BString text);
+    virtual void LinkDefs();
+
+    void SetDefinition(BString text);
+    void SelectWord(int offset, int& start, int& end);
+    bool IsBadWord(BString text);
+
+    // Fills the source pop-up from the library again (after the library was reloaded).
+    void RebuildSourcePopUp();
+
+private:
+    DWindow* MainWindow() const;
+    // The text of [start, end) limited to the text; the range is clamped in place.
+    BString RangeText(int32& start, int32& end) const;
+    const LinkExtent* LinkAt(int32 offset) const;
+    BString LinkText(const LinkExtent& link) const;
+    void PostWord(BMessage& message, const BString& word);
+
+    BCursor* linkCursor;
+    BPopUpMenu* sourcePopUp;
+};

@@ -1,0 +1,102 @@
+// The main window's visible state: status line, errors, the return to idle, the lookup
+// controls, and what the window stores when it closes.
+#include <cstdio>
+
+#include "AppDefs.h"
+#include "Application.h"
+#include "Button.h"
+#include "MenuItem.h"
+#include "PopUpMenu.h"
+#include "ScrollView.h"
+#include "StringView.h"
+#include "TextControl.h"
+#include "app/Constants.h"
+#include "settings/Settings.h"
+#include "ui/DView.h"
+#include "ui/DWindow.h"
+
+status_t DWindow::SetStatus(const char* text, bool lock, bool unlock) {
+    if (lock && !Lock())
+        return B_ERROR;
+    statusView->SetText(text);
+    if (unlock)
+        Unlock();
+    return B_OK;
+}
+
+BString DWindow::GetStatus() {
+    return BString(statusView->Text());
+}
+
+status_t DWindow::SetError(const char* text) {
+    if (!Lock())
+        return B_ERROR;
+    lookupFailed = true;
+    SetStatus(text, false, false);
+    mainView->lookupButton->SetLabel("Clear");
+    mainView->lookupButton->SetEnabled(true);
+    SetTitle(TITLE_ERROR);
+    Unlock();
+    if (searchThread > 0)
+        searchThread = 0;
+    return B_OK;
+}
+
+bool DWindow::SetControl(bool enabled) {
+    reloadItem->SetEnabled(enabled);
+    xmlUpdateItem->SetEnabled(enabled);
+    programUpdateItem->SetEnabled(enabled);
+    mainView->sourceMenu->SetEnabled(enabled);
+    mainView->historyMenu->SetEnabled(enabled);
+    mainView->termControl->SetEnabled(enabled);
+    return true;
+}
+
+void DWindow::ResetSearch() {
+    searchThread = 0;
+    searchTerm = "";
+    if (clearInput)
+        mainView->termControl->SetText("");
+    mainView->lookupButton->SetLabel("Lookup");
+    SetControl(true);
+    mainView->nextButton->SetEnabled(false);
+    mainView->prevButton->SetEnabled(false);
+    currentDefinition = 0;
+    searchState = 0;
+    SetTitle(TITLE_IDLE);
+    statusView->SetText(STATUS_WAITING);
+    if (!wordSearchPending)
+        ShowResultArea(false);
+}
+
+void DWindow::ShowResultArea(bool show) {
+    if (show) {
+        ResizeBy(0, kResultAreaHeight);
+        scrollView->Show();
+    } else {
+        ResizeBy(0, -kResultAreaHeight);
+        scrollView->Hide();
+    }
+}
+
+bool DWindow::QuitRequested() {
+    if (keepPosition) {
+        BRect frame = Frame();
+        if (searchState > 0)
+            frame.bottom -= kResultAreaHeight;
+        settings->SetRect(frame);
+    }
+    settings->SetCheckUpdate(checkUpdate);
+    settings->SetDatabase(sourceNumber);
+    settings->SetColour(colourResults);
+    settings->SetSaveWindow(keepPosition);
+    // The workers go before the definitions do: a running lookup writes them.
+    if (updateThread > 0)
+        kill_thread(updateThread);
+    if (searchThread > 0)
+        kill_thread(searchThread);
+    definitions.clear();
+    definitions.shrink_to_fit();
+    be_app->PostMessage(B_QUIT_REQUESTED);
+    return true;
+}

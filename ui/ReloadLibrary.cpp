@@ -1,0 +1,47 @@
+// Reloading the source library while the window is idle.
+#include "MenuItem.h"
+#include "PopUpMenu.h"
+#include "StringView.h"
+#include "app/Constants.h"
+#include "app/DApplication.h"
+#include "library/XMLPrefs.h"
+#include "settings/Settings.h"
+#include "ui/DTextView.h"
+#include "ui/DView.h"
+#include "ui/DWindow.h"
+
+void DWindow::ReloadLibrary() {
+    // A lookup reads the library without a lock, so it is only replaced while none runs; a
+    // busy window has its controls disabled already and keeps them so until it is reset.
+    if (IsBusy())
+        return;
+    SetControl(false);
+    XMLPrefs* fresh = new XMLPrefs(LIBRARY_PATH);
+    if (fresh->GetOkay() != 0 || fresh->GetNumberOfSources() <= 0) {
+        delete fresh;
+        statusView->SetText("Could not reload the source library; the old one is kept");
+        SetControl(true);
+        return;
+    }
+    DApplication* application = static_cast<DApplication*>(be_app);
+    XMLPrefs* old = prefs;
+    prefs = application->prefs = fresh;
+    delete old;
+
+    BPopUpMenu* menu = mainView->sourceMenu;
+    while (BMenuItem* item = menu->RemoveItem(static_cast<int32>(0)))
+        delete item;
+    mainView->BuildSourceMenu(prefs);
+    if (sourceNumber >= prefs->GetNumberOfSources()) {
+        sourceNumber = 0;
+        settings->SetDatabase(0);
+    }
+    if (BMenuItem* item = menu->ItemAt(sourceNumber))
+        item->SetMarked(true);
+    textView->RebuildSourcePopUp();
+
+    BString status("Source library reloaded: ");
+    status << prefs->GetNumberOfSources() << " sources";
+    statusView->SetText(status.String());
+    SetControl(true);
+}

@@ -1,0 +1,173 @@
+#include "update/DoUpgrade.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "Alert.h"
+#include "Application.h"
+#include "Entry.h"
+#include "File.h"
+#include "OS.h"
+#include "Path.h"
+#include "Roster.h"
+#include "library/ReadWholeFile.h"
+#include "update/PrivateFile.h"
+#include "update/UpdateInfo.h"
+#include "update/UpdateSignature.h"
+#include "update/UpgradeQuestion.h"
+#include "update/WaitForTeam.h"
+
+namespace {
+
+enum class Choice { kCancel, kMoreInfo, kUpgrade };
+
+// What one pass works with: the prepared update information and its temporary files.
+struct Pass {
+    BString info;
+    BString version;
+    BString filePath;
+    BString scriptPath;
+    const char* publicKey = nullptr;
+};
+
+BString ReadAndRemove(const char* path) {
+    BString text;
+    BFile file(path, B_READ_ONLY);
+    off_t size = 0;
+    if (file.InitCheck() == B_OK && file.GetSize(&size) == B_OK)
+        ReadWholeFile(file, size, &text);
+    file.Unset();
+    unlink(path);
+    return text;
+}
+
+Choice Ask(UpgradeQuestion& question, const BString& message, bool hasPage) {
+    static const char* const kWithPage[] = {"Cancel", "More info…", "Upgrade!"};
+    static const char* const kWithoutPage[] = {"Cancel", "Upgrade!"};
+    if (!hasPage)
+        return question.Ask(message.String(), kWithoutPage, 2) == 1 ? Choice::kUpgrade
+                                                                    : Choice::kCancel;
+    switch (question.Ask(message.String(), kWithPage, 3)) {
+    case 1:
+        return Choice::kMoreInfo;
+    case 2:
+        return Choice::kUpgrade;
+    default:
+        return Choice::kCancel;
+    }
+}
+
+// Launches the file at path, with the arguments when there are any, and waits until it has
+// ended; false when nothing was started.
+bool LaunchAndWait(const char* path, int argc, const char* const* args) {
+    entry_ref ref;
+    team_id team = -1;
+    if (get_ref_for_path(path, &ref) != B_OK)
+        return false;
+    const status_t status = argc > 0 ? be_roster->Launch(&ref, argc, args, &team)
+                                     : be_roster->Launch(&ref, nullptr, &team);
+    if (status != B_OK || team < 0)
+        return false;
+    WaitForTeam(team);
+    return true;
+}
+
+// The folder that holds the running program.
+bool ProgramDirectory(BString* directory) {
+    app_info info;
+    BEntry parent;
+    BPath path;
+    if (be_app == nullptr || be_app->GetAppInfo(&info) != B_OK ||
+        BEntry(&info.ref).GetParent(&parent) != B_OK || parent.GetPath(&path) != B_OK)
+        return false;
+    directory->SetTo(path.Path());
+    return true;
+}
+
+// The downloaded file is the installer.
+const char* LaunchInstaller(const Pass& pass) {
+    if (!VerifyUpdate(pass.publicKey, pass.info, pass.version, pass.filePath.String(), BString()) ||
+        !LaunchAndWait(pass.filePath.String(), 0, nullptr))
+        return kLaunchFailedMessage;
+    unlink(pass.filePath.String());
+    return nullptr;
+}
+
+// The script gets the program's folder, the downloaded file and the offered version.
+const char* RunScript(const Pass& pass, const BString& script) {
+    const char* scriptPath = pass.scriptPath.String();
+    PrivateFile file;
+    if (file.Create(scriptPath) != B_OK)
+        return kScriptFailedMessage;
+    const bool written =
+        file.Write(script.String(), static_cast<size_t>(script.Length())) == script.Length() &&
+        file.SetPermissions(0500) == B_OK;
+    file.Close();
+    BString directory;
+    if (!written || !ProgramDirectory(&directory) ||
+        !VerifyUpdate(pass.publicKey, pass.info, pass.version, pass.filePath.String(), script)) {
+        unlink(scriptPath);
+        return kScriptFailedMessage;
+    }
+    const char* const args[] = {directory.String(), pass.filePath.String(), pass.version.String()};
+    const bool ran = LaunchAndWait(scriptPath, 3, args);
+    unlink(scriptPath);
+    return ran ? nullptr : kScriptFailedMessage;
+}
+
+} // namespace
+
+status_t DoUpgrade(const char* currentVersion, const char* url) {
+    const char* message = PerformUpgrade(currentVersion, url);
+    if (message == nullptr)
+        return B_OK;
+    BAlert* alert =
+        new BAlert("Update", message, "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
+    alert->Go();
+    return B_ERROR;
+}
+
+const char* PerformUpgrade(const char* currentVersion, const char* url,
+                           const UpgradeOptions& options) {
+    // A write to a connection the peer has closed then fails instead of ending the program.
+    signal(SIGPIPE, SIG_IGN);
+    const thread_id self = find_thread(nullptr);
+    const BString infoPath = TemporaryPath(options.tempFolder, "upgradeinfo", self);
+    if (DownloadFile(url, infoPath.String(), false, options.receiveTimeout) != kDownloadOk)
+        return kNoInfoMessage;
+
+    Pass pass;
+    pass.info = ReadAndRemove(infoPath.String());
+    PrepareUpdateInfo(&pass.info);
+    if (pass.info.IsEmpty())
+        return kEmptyInfoMessage;
+    pass.version = GetSection(pass.info, "version");
+    if (!IsNewerVersion(pass.version, currentVersion))
+        return kNoUpdateMessage;
+
+    const BString page = GetSection(pass.info, "webpage");
+    AlertQuestion alert;
+    UpgradeQuestion& question = options.question != nullptr ? *options.question : alert;
+    switch (Ask(question, GetSection(pass.info, "message"), !page.IsEmpty())) {
+    case Choice::kMoreInfo: {
+        const char* const args[] = {page.String()};
+        be_roster->Launch("text/html", 1, args);
+        return nullptr;
+    }
+    case Choice::kCancel:
+        return nullptr;
+    case Choice::kUpgrade:
+        break;
+    }
+
+    pass.filePath = TemporaryPath(options.tempFolder, "upgradefile", self);
+    pass.scriptPath = TemporaryPath(options.tempFolder, "upgradescript", self);
+    pass.publicKey = options.publicKey;
+    if (DownloadFile(GetSection(pass.info, "file").String(), pass.filePath.String(), true,
+                     options.receiveTimeout) != kDownloadOk) {
+        unlink(pass.filePath.String());
+        return kNoFileMessage;
+    }
+    const BString script = GetSection(pass.info, "execute");
+    return script.IsEmpty() ? LaunchInstaller(pass) : RunScript(pass, script);
+}

@@ -1,0 +1,44 @@
+// The upgrade pass: fetch the update information, decide whether the offered version is
+// newer, ask the user, download the upgrade file with a progress window, verify it, and
+// launch it or run the upgrade script that the information carries, waiting until what was
+// started has ended. Runs entirely in the calling thread (the update check's).
+//
+// Temporary files, each named by a prefix and the decimal id of the calling thread:
+// "upgradeinfo" (removed once read), "upgradefile" (removed after a failed download and
+// after the launched file has ended; kept when a script runs or launching failed) and
+// "upgradescript" (removed after it has ended or failed).
+#pragma once
+
+#include "SupportDefs.h"
+#include "update/DownloadFile.h"
+#include "update/UpdateConfig.h"
+
+class UpgradeQuestion;
+
+struct UpgradeOptions {
+    // Where the temporary files go.
+    const char* tempFolder = "/tmp";
+    // The key, in hex, that must have signed the update.
+    const char* publicKey = UpdatePublicKey();
+    // Asks the user; null for the "Upgrade available" alert.
+    UpgradeQuestion* question = nullptr;
+    bigtime_t receiveTimeout = kDownloadTimeout;
+};
+
+// The texts that end a pass.
+inline constexpr char kNoInfoMessage[] = "Couldn't retrieve update script";
+inline constexpr char kEmptyInfoMessage[] = "Update script was empty!";
+inline constexpr char kNoUpdateMessage[] = "No update is currently available.";
+inline constexpr char kNoFileMessage[] = "Couldn't download upgrade file!";
+inline constexpr char kLaunchFailedMessage[] =
+    "Couldn't launch downloaded file!\n(Downloaded file is in /tmp)";
+inline constexpr char kScriptFailedMessage[] =
+    "Couldn't execute upgrade script!\n(Downloaded file is in /tmp)";
+
+// Runs a pass and shows its closing message, if any, in the "Update" alert. B_OK when the
+// pass ended without one (cancelled, the page opened, or the installer ran).
+status_t DoUpgrade(const char* currentVersion, const char* url);
+
+// Runs a pass; its closing message, or null.
+const char* PerformUpgrade(const char* currentVersion, const char* url,
+                           const UpgradeOptions& options = UpgradeOptions());

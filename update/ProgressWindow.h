@@ -1,0 +1,30 @@
+// ProgressWindow: the small window that shows how far a download has come. The download
+// posts it one 'prog' message per received piece of the body; until the expected size is
+// known (ShowExpectedSize) there is no bar and the messages are ignored. The user may close
+// it at any time; the download then notices at its next post, which fails.
+#pragma once
+
+#include "String.h"
+#include "Window.h"
+
+class BStatusBar;
+class FancyBox;
+
+class ProgressWindow : public BWindow {
+public:
+    ProgressWindow();
+    ~ProgressWindow() override;
+
+    void MessageReceived(BMessage* message) override;
+    bool QuitRequested() override;
+
+    // Called by the download's thread once the reply announces a positive size: adds the bar
+    // with the size text and retitles the window (nothing when the window has gone).
+    void ShowExpectedSize(int64 size);
+    // The size as the bar's trailing label shows it: "1.5K" below 1000 K, else "1.0M".
+    static BString SizeText(int64 size);
+
+    BStatusBar* statusBar = nullptr;
+    FancyBox* box = nullptr;
+    int32 totalSize = 0;
+};

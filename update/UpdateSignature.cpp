@@ -1,0 +1,74 @@
+#include "update/UpdateSignature.h"
+
+#include <sodium.h>
+
+#include <cstring>
+
+#include "File.h"
+#include "update/UpdateInfo.h"
+
+namespace {
+
+const char kMessagePrefix[] = "Verbarium update signature 1\n";
+const char kHexSeparators[] = " \t\r\n";
+
+void AppendField(std::string& message, std::string_view field) {
+    uint64 length = field.size();
+    for (int shift = 56; shift >= 0; shift -= 8)
+        message.push_back(static_cast<char>((length >> shift) & 0xff));
+    message.append(field);
+}
+
+} // namespace
+
+std::string SignedUpdateMessage(std::string_view version, const uint8* digest,
+                                std::string_view script) {
+    std::string message(kMessagePrefix);
+    AppendField(message, version);
+    AppendField(message,
+                std::string_view(reinterpret_cast<const char*>(digest), kUpdateDigestSize));
+    AppendField(message, script);
+    return message;
+}
+
+bool FileSha256(const char* path, uint8 digest[kUpdateDigestSize]) {
+    BFile file(path, B_READ_ONLY);
+    if (file.InitCheck() != B_OK)
+        return false;
+    crypto_hash_sha256_state state;
+    crypto_hash_sha256_init(&state);
+    uint8 buffer[64 * 1024];
+    ssize_t count;
+    while ((count = file.Read(buffer, sizeof(buffer))) > 0)
+        crypto_hash_sha256_update(&state, buffer, static_cast<unsigned long long>(count));
+    crypto_hash_sha256_final(&state, digest);
+    return count == 0;
+}
+
+bool DecodeHex(const BString& text, uint8* bytes, size_t size) {
+    size_t decoded = 0;
+    const char* end = nullptr;
+    if (sodium_hex2bin(bytes, size, text.String(), static_cast<size_t>(text.Length()),
+                       kHexSeparators, &decoded, &end) != 0)
+        return false;
+    // Only separators may follow the digits.
+    return decoded == size && strspn(end, kHexSeparators) == strlen(end);
+}
+
+bool VerifyUpdate(const char* publicKey, const BString& info, const BString& version,
+                  const char* filePath, const BString& script) {
+    if (sodium_init() < 0)
+        return false;
+    uint8 key[crypto_sign_PUBLICKEYBYTES];
+    uint8 signature[crypto_sign_BYTES];
+    uint8 announced[kUpdateDigestSize];
+    uint8 digest[kUpdateDigestSize];
+    if (!DecodeHex(BString(publicKey), key, sizeof(key)) ||
+        !DecodeHex(GetSection(info, "signature"), signature, sizeof(signature)) ||
+        !DecodeHex(GetSection(info, "sha256"), announced, sizeof(announced)) ||
+        !FileSha256(filePath, digest) || sodium_memcmp(announced, digest, sizeof(digest)) != 0)
+        return false;
+    const std::string message = SignedUpdateMessage(version.View(), digest, script.View());
+    return crypto_sign_verify_detached(signature, reinterpret_cast<const uint8*>(message.data()),
+                                       message.size(), key) == 0;
+}
