@@ -1,6 +1,7 @@
+#include "lookup/RemoteLookup.h"
 #include "ui/DWindow.h"
 
-// A lookup at a source of TYPE "local" does nothing yet: the window stays busy until Stop.
-int32 DWindow::LocalSearch(void* /*data*/) {
-    return 0;
+int32 DWindow::LocalSearch(void* data) {
+    DWindow* window = static_cast<DWindow*>(data);
+    return RemoteLookup(*window).RunLocal(window->localDictionaries);
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/Constants.h"
+#include "lookup/LocalDictionaries.h"
 #include "lookup/LookupHost.h"
 #include "lookup/LookupLimits.h"
 #include "lookup/LookupSocket.h"
@@ -72,13 +73,36 @@ int32 RemoteLookup::Run() {
     const BString& closeText = Field(SourceField::CLOSE);
     socket.Send(closeText.String(), size_t(closeText.Length()));
     socket.Close();
+    return HandOver(std::move(reply), BString());
+}
 
+int32 RemoteLookup::RunLocal(LocalDictionaries& dictionaries) {
+    Prepare();
+    const BString& location = Field(SourceField::LOCATION);
+    std::printf("LocalSearch:\tLooking up \"%s\" in %s\n", fWord.String(), location.String());
+    BString reply;
+    BString note;
+    if (dictionaries.BuildDefineReply(location.String(), fWord.String(), &reply, &note) != B_OK) {
+        fHost.SetError(note.String());
+        return -1;
+    }
+    if (!Evaluate(kServerClosed, reply))
+        return -1;
+    CountItems(reply);
+    return HandOver(std::move(reply), note);
+}
+
+int32 RemoteLookup::HandOver(BString reply, const BString& note) {
     if (fHost.lastDefinition < 0) {
         fHost.SetError("Could not seperate results");
         fHost.SetWindowTitle(TITLE_NO_RESULTS);
         return -1;
     }
     fHost.SplitDefinitions(std::move(reply));
+    // The splitter ends on "Done"; the note says what the definitions shown are instead (the
+    // word's near headwords). A splitter that failed has said why already.
+    if (!note.IsEmpty() && fHost.searchState == 2)
+        fHost.SetStatus(note.String(), true, true);
     fHost.SetLookupLabel("Clear");
     fHost.searchThread = 0;
     return 0;

@@ -4,6 +4,10 @@
 // stays silent for about 1.1 s, decides whether it means no matches, is malformed or holds
 // results, and hands it to the host's definition splitter. Every failure is reported through
 // the host's SetError; the connection is closed on every path, a killed thread's included.
+//
+// A source of TYPE "local" is looked up the same way, except that its reply comes from the
+// offline dictionary that LOCATION names (RunLocal): the reply is whole, so it goes on from
+// the evaluation as a reply that the server ended by closing the connection.
 #pragma once
 
 #include <netinet/in.h>
@@ -12,6 +16,7 @@
 #include "SupportDefs.h"
 #include "library/SourceFields.h"
 
+class LocalDictionaries;
 class LookupHost;
 class LookupSocket;
 
@@ -21,6 +26,8 @@ public:
 
     // 0 when the reply went to the splitter, -1 on every failure.
     int32 Run();
+    // The same for a local source, its dictionary opened (once) through dictionaries.
+    int32 RunLocal(LocalDictionaries& dictionaries);
 
     // The number of positions at which marker occurs in text, ignoring case, each search
     // starting one byte after the previous hit (so overlapping occurrences count).
@@ -38,6 +45,8 @@ private:
     bool Evaluate(ReceiveEnd end, const BString& reply);
     bool HasNoResults(const BString& reply);
     void CountItems(const BString& reply);
+    // Splits a counted reply; a non-empty note replaces the splitter's last status.
+    int32 HandOver(BString reply, const BString& note);
     const BString& Field(int32 field) const { return fFields[field]; }
 
     LookupHost& fHost;

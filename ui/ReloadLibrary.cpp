@@ -17,6 +17,7 @@ void DWindow::ReloadLibrary() {
         return;
     SetControl(false);
     XMLPrefs* fresh = new XMLPrefs(LIBRARY_PATH);
+    // The same test as at start-up: the file was read and lists sources.
     if (fresh->GetOkay() != 0 || fresh->GetNumberOfSources() <= 0) {
         delete fresh;
         statusView->SetText("Could not reload the source library; the old one is kept");
@@ -32,7 +33,8 @@ void DWindow::ReloadLibrary() {
     while (BMenuItem* item = menu->RemoveItem(static_cast<int32>(0)))
         delete item;
     mainView->BuildSourceMenu(prefs);
-    if (sourceNumber >= prefs->GetNumberOfSources()) {
+    const int32 count = prefs->GetNumberOfSources();
+    if (sourceNumber < 0 || sourceNumber >= count) {
         sourceNumber = 0;
         settings->SetDatabase(0);
     }
@@ -41,7 +43,7 @@ void DWindow::ReloadLibrary() {
     textView->RebuildSourcePopUp();
 
     BString status("Source library reloaded: ");
-    status << prefs->GetNumberOfSources() << " sources";
+    status << count << (count == 1 ? " source" : " sources");
     statusView->SetText(status.String());
     SetControl(true);
 }

@@ -21,7 +21,8 @@ namespace {
 
 enum class Choice { kCancel, kMoreInfo, kUpgrade };
 
-// What one pass works with: the prepared update information and its temporary files.
+// What one pass works with: the prepared update information, the offered version, the
+// temporary files and the key that must have signed them.
 struct Pass {
     BString info;
     BString version;

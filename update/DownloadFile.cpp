@@ -138,7 +138,7 @@ int32 ReceiveBody(BNetEndpoint& endpoint, PrivateFile& file, const BodyFraming& 
         if (window != nullptr) {
             BMessage progress(PROGRESS);
             progress.AddInt32("amount", count);
-            if (window->PostMessage(&progress) != B_OK)
+            if (window->IsClosed() || window->PostMessage(&progress) != B_OK)
                 return kDownloadProgressGone;
         }
         if (file.Write(buffer, static_cast<size_t>(count)) != count)

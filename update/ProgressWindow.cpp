@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Message.h"
+#include "OS.h"
 #include "StatusBar.h"
 #include "app/Constants.h"
 #include "update/FancyBox.h"
@@ -31,6 +32,15 @@ void ProgressWindow::MessageReceived(BMessage* message) {
 
 bool ProgressWindow::QuitRequested() {
     return true;
+}
+
+void ProgressWindow::Quit() {
+    if (find_thread(nullptr) != Thread()) {
+        BWindow::Quit();
+        return;
+    }
+    closed = true;
+    Hide();
 }
 
 void ProgressWindow::ShowExpectedSize(int64 size) {

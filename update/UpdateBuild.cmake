@@ -1,6 +1,6 @@
 # Where updates come from and which key must have signed them are fixed when the program is
-# built. Included by tools/update-sign/CMakeLists.txt (and, if the top level prefers, from
-# there as well: the guard makes a second include harmless).
+# built. Included by tools/update-sign/CMakeLists.txt, which every build has; a second include
+# (from the top level) does nothing.
 include_guard(GLOBAL)
 
 set(VERBARIUM_UPDATE_HOST "updates.verbarium.invalid" CACHE STRING
@@ -11,12 +11,9 @@ set(VERBARIUM_UPDATE_PUBLIC_KEY "" CACHE STRING
 if(NOT VERBARIUM_UPDATE_HOST MATCHES "^[A-Za-z0-9.-]+(:[0-9]+)?$")
   message(FATAL_ERROR "VERBARIUM_UPDATE_HOST must be a host name, optionally with :port")
 endif()
-if(NOT VERBARIUM_UPDATE_PUBLIC_KEY STREQUAL "" AND
-   NOT VERBARIUM_UPDATE_PUBLIC_KEY MATCHES "^[0-9A-Fa-f]+$")
-  message(FATAL_ERROR "VERBARIUM_UPDATE_PUBLIC_KEY must be 64 hex digits (update-sign keygen writes it)")
-endif()
 string(LENGTH "${VERBARIUM_UPDATE_PUBLIC_KEY}" key_length)
-if(NOT key_length EQUAL 0 AND NOT key_length EQUAL 64)
+if(NOT VERBARIUM_UPDATE_PUBLIC_KEY MATCHES "^[0-9A-Fa-f]*$" OR
+   NOT (key_length EQUAL 0 OR key_length EQUAL 64))
   message(FATAL_ERROR "VERBARIUM_UPDATE_PUBLIC_KEY must be 64 hex digits (update-sign keygen writes it)")
 endif()
 

@@ -1,7 +1,8 @@
 // BMenu: a list of menu items laid out in a column (a menu that opens) or in a row (a menu
-// bar). The menu owns its items. A menu is a view: it draws in the window it is shown in,
-// a menu window while it is open, or the window holding the bar. Changes to a menu are made
-// with that window locked, or while the menu is in no window.
+// bar). The menu owns its items. A menu is a view: it draws in the window of its bar or
+// field, or, while it is open, in a menu window of its own. It is changed by the thread of
+// the window that holds its bar or field, with that window locked; an open menu is also read
+// by its menu window's thread, so it is best left as it is while open.
 #pragma once
 
 #include <vector>

@@ -27,8 +27,9 @@ BRect BScrollView::FrameAround(BView* target, bool horizontal, bool vertical, bo
 
 BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, uint32 flags,
                          bool horizontal, bool vertical, border_style border)
+    // The border is drawn whatever flags the caller gave.
     : BView(FrameAround(target, horizontal, vertical, border), name, resizingMode,
-            flags | B_FRAME_EVENTS),
+            flags | B_FRAME_EVENTS | (border != B_NO_BORDER ? uint32(B_WILL_DRAW) : 0u)),
       fTarget(target), fBorder(border) {
     const float size = BorderSize(border);
     const BRect inside = target->Bounds().OffsetToCopy(size, size);

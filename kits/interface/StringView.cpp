@@ -1,5 +1,6 @@
 #include "StringView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ControlLook.h"
@@ -33,7 +34,11 @@ void BStringView::Draw(BRect) {
     }
     font_height height;
     GetFontHeight(&height);
-    DrawString(fText.String(), BPoint(x, bounds.top + std::ceil(height.ascent)));
+    // A view shorter than the font's line keeps its text's body inside it and lets the
+    // descenders go, as a one-line status strip needs.
+    const float baseline = std::min(bounds.top + std::ceil(height.ascent),
+                                    bounds.bottom - std::ceil(height.descent));
+    DrawString(fText.String(), BPoint(x, baseline));
 }
 
 void BStringView::AttachedToWindow() {

@@ -48,20 +48,6 @@ BAlert* ThreeButtons(const char* title) {
                       B_WIDTH_AS_USUAL, B_INFO_ALERT);
 }
 
-// Runs Go in a thread of its own and keeps the result.
-class GoThread {
-public:
-    explicit GoThread(BAlert* alert) : fThread([this, alert] { fResult = alert->Go(); }) {}
-    int32 Join() {
-        fThread.join();
-        return fResult;
-    }
-
-private:
-    int32 fResult = -2;
-    std::thread fThread;
-};
-
 // Whether the window with the title goes within the timeout.
 bool Disappears(const char* title) {
     const bigtime_t deadline = system_time() + kTimeout;
@@ -72,6 +58,24 @@ bool Disappears(const char* title) {
     }
     return true;
 }
+
+// Runs Go in a thread of its own and keeps the result.
+class GoThread {
+public:
+    explicit GoThread(BAlert* alert)
+        : fTitle(alert->Title()), fThread([this, alert] { fResult = alert->Go(); }) {}
+    // The result, once the alert has gone too, so that the next test does not find it.
+    int32 Join() {
+        fThread.join();
+        EXPECT_TRUE(Disappears(fTitle.String())) << "the alert disposes of itself";
+        return fResult;
+    }
+
+private:
+    BString fTitle;
+    int32 fResult = -2;
+    std::thread fThread;
+};
 
 class AlertTest : public testing::Test {
 protected:
@@ -96,7 +100,6 @@ TEST_F(AlertTest, GoFromAWorkerReturnsTheClickedButtonWhileOtherWindowsWork) {
 
     Click(token, ButtonPoint(alert, 1));
     EXPECT_EQ(go.Join(), 1);
-    EXPECT_TRUE(Disappears("Upgrade available")) << "the alert disposes of itself";
     ASSERT_TRUE(other->Lock());
     other->Quit();
 }

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Starts Verbarium; installed as bin/verbarium. The program will not start without its settings
+# file and source library in the user's settings directory, so a new user gets the default
+# ones first. Files that are already there are never replaced.
+#
+# By default the program and the defaults are found where the installation puts them:
+# ../libexec/verbarium/verbarium and ../share/verbarium beside this script's folder. A source
+# tree points VERBARIUM_PROGRAM and VERBARIUM_DEFAULTS at its build and data folders instead.
+set -eu
+
+prefix=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
+program=${VERBARIUM_PROGRAM:-$prefix/libexec/verbarium/verbarium}
+defaults=${VERBARIUM_DEFAULTS:-$prefix/share/verbarium}
+
+# The same settings directory the program uses: $XDG_CONFIG_HOME when it is an absolute path,
+# otherwise ~/.config.
+case "${XDG_CONFIG_HOME:-}" in
+/*) settings_dir=$XDG_CONFIG_HOME ;;
+*) settings_dir=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}/.config ;;
+esac
+
+mkdir -p "$settings_dir"
+for f in Verbarium Verbarium.xml; do
+  if [ ! -e "$settings_dir/$f" ]; then
+    if [ ! -f "$defaults/$f" ]; then
+      echo "verbarium: the default file $defaults/$f is missing" >&2
+      exit 1
+    fi
+    cp "$defaults/$f" "$settings_dir/$f"
+  fi
+done
+exec "$program" "$@"

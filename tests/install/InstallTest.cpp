@@ -1,0 +1,205 @@
+// Installs the current build into a temporary prefix and checks what a user's system gets: the
+// program and its launcher, the default files, the icons and the desktop entry. The launcher
+// cases replace the installed program by a stub, so that they run without a display.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/kits/storage/TempHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a shell command line; its exit status and everything it wrote.
+CommandResult RunShell(const std::string& commandLine) {
+    CommandResult result;
+    FILE* pipe = popen((commandLine + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    size_t length;
+    while ((length = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, length);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool IsExecutable(const fs::path& path) {
+    return fs::is_regular_file(path) && access(path.c_str(), X_OK) == 0;
+}
+
+// The width and height in a PNG's header; 0 by 0 when the file is no PNG.
+std::pair<int, int> PngSize(const fs::path& path) {
+    const std::string data = ReadFile(path);
+    if (data.size() < 24 || data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        data.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
+    auto bigEndian = [&](size_t at) {
+        int value = 0;
+        for (size_t i = 0; i < 4; i++)
+            value = (value << 8) | static_cast<unsigned char>(data[at + i]);
+        return value;
+    };
+    return {bigEndian(16), bigEndian(20)};
+}
+
+// The keys of a desktop entry's [Desktop Entry] group.
+std::map<std::string, std::string> DesktopEntry(const fs::path& path) {
+    std::map<std::string, std::string> keys;
+    std::ifstream file(path);
+    std::string line;
+    bool inGroup = false;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line[0] == '[')
+            inGroup = line == "[Desktop Entry]";
+        const size_t equals = line.find('=');
+        if (inGroup && equals != std::string::npos)
+            keys[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return keys;
+}
+
+class InstallTest : public TempHomeTest {
+protected:
+    void SetUp() override {
+        TempHomeTest::SetUp();
+        prefix = fs::path(home) / "prefix";
+        // An inherited DESTDIR would send the files elsewhere.
+        unsetenv("DESTDIR");
+        const CommandResult install =
+            RunShell(Quoted(CMAKE_COMMAND_PATH) + " --install " + Quoted(VERBARIUM_BINARY_DIR) +
+                     " --prefix " + Quoted(prefix.string()));
+        ASSERT_EQ(install.status, 0) << install.output;
+    }
+
+    fs::path Installed(const std::string& relative) const { return prefix / relative; }
+
+    // Stands in for the installed program: records that it ran, with its arguments.
+    void StubProgram() {
+        const fs::path program = Installed("libexec/verbarium/verbarium");
+        fs::remove(program);
+        WriteFile(program, "#!/bin/sh\necho \"started $*\" > \"$HOME/started\"\n");
+        fs::permissions(program, fs::perms::owner_all);
+    }
+
+    // Runs the installed launcher from the temporary home, so that nothing can land elsewhere.
+    CommandResult Launch() const {
+        return RunShell("cd " + Quoted(home) + " && " +
+                        Quoted(Installed("bin/verbarium").string()));
+    }
+
+    fs::path prefix;
+};
+
+const fs::path kData = fs::path(VERBARIUM_SOURCE_DIR) / "data";
+
+TEST_F(InstallTest, InstallsProgramLauncherAndSigningTool) {
+    EXPECT_TRUE(IsExecutable(Installed("bin/verbarium")));
+    const fs::path program = Installed("libexec/verbarium/verbarium");
+    EXPECT_TRUE(IsExecutable(program));
+    EXPECT_EQ(ReadFile(program).substr(0, 4), "\177ELF");
+    EXPECT_EQ(IsExecutable(Installed("libexec/verbarium/update-sign")), INSTALLS_UPDATE_SIGN != 0);
+}
+
+TEST_F(InstallTest, InstallsTheDefaultFilesAsTheyStand) {
+    for (const char* name : {"Verbarium", "Verbarium.xml"}) {
+        const fs::path installed = Installed(std::string("share/verbarium/") + name);
+        ASSERT_TRUE(fs::is_regular_file(installed)) << installed;
+        EXPECT_EQ(ReadFile(installed), ReadFile(kData / name)) << name;
+    }
+}
+
+TEST_F(InstallTest, InstallsEachIconAtItsSize) {
+    for (int size : {16, 32}) {
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        const fs::path icon = Installed("share/icons/hicolor/" + folder + "/apps/verbarium.png");
+        EXPECT_EQ(PngSize(icon), std::make_pair(size, size)) << icon;
+    }
+    const std::string svg = ReadFile(Installed("share/icons/hicolor/scalable/apps/verbarium.svg"));
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+}
+
+TEST_F(InstallTest, DesktopEntryStartsTheLauncherWithTheInstalledIcon) {
+    const auto entry = DesktopEntry(Installed("share/applications/verbarium.desktop"));
+    ASSERT_FALSE(entry.empty());
+    EXPECT_EQ(entry.at("Type"), "Application");
+    EXPECT_EQ(entry.at("Name"), "Verbarium");
+    EXPECT_EQ(entry.at("Terminal"), "false");
+    EXPECT_TRUE(IsExecutable(Installed("bin/" + entry.at("Exec"))));
+    EXPECT_TRUE(fs::is_regular_file(
+        Installed("share/icons/hicolor/32x32/apps/" + entry.at("Icon") + ".png")));
+}
+
+TEST_F(InstallTest, LauncherGivesANewUserTheDefaults) {
+    StubProgram();
+    const CommandResult launch = Launch();
+    ASSERT_EQ(launch.status, 0) << launch.output;
+    EXPECT_EQ(ReadFile(InHome("started")), "started \n");
+    for (const char* name : {"Verbarium", "Verbarium.xml"})
+        EXPECT_EQ(ReadFile(InHome(std::string(".config/") + name)), ReadFile(kData / name)) << name;
+}
+
+TEST_F(InstallTest, LauncherNeverReplacesTheUsersFiles) {
+    StubProgram();
+    WriteFile(InHome(".config/Verbarium"), "Database: 3\n");
+    const CommandResult launch = Launch();
+    ASSERT_EQ(launch.status, 0) << launch.output;
+    EXPECT_EQ(ReadFile(InHome(".config/Verbarium")), "Database: 3\n");
+    EXPECT_EQ(ReadFile(InHome(".config/Verbarium.xml")), ReadFile(kData / "Verbarium.xml"));
+}
+
+TEST_F(InstallTest, LauncherUsesAnAbsoluteXdgConfigHomeOnly) {
+    StubProgram();
+    setenv("XDG_CONFIG_HOME", InHome("elsewhere").c_str(), 1);
+    ASSERT_EQ(Launch().status, 0);
+    EXPECT_TRUE(fs::is_regular_file(InHome("elsewhere/Verbarium.xml")));
+
+    // A relative value is not a settings directory, for the program nor for the launcher.
+    setenv("XDG_CONFIG_HOME", "relative", 1);
+    ASSERT_EQ(Launch().status, 0);
+    EXPECT_TRUE(fs::is_regular_file(InHome(".config/Verbarium.xml")));
+}
+
+TEST_F(InstallTest, LauncherStopsWhenADefaultFileIsMissing) {
+    StubProgram();
+    fs::remove(Installed("share/verbarium/Verbarium.xml"));
+    const CommandResult launch = Launch();
+    EXPECT_NE(launch.status, 0);
+    EXPECT_NE(launch.output.find("Verbarium.xml is missing"), std::string::npos) << launch.output;
+    EXPECT_FALSE(fs::exists(InHome("started")));
+}
+
+} // namespace

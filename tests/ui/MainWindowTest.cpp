@@ -1,0 +1,486 @@
+// The main window's commands: the lookup states and what the window shows in each, stopping a
+// running lookup, word lookups from the results, the source menu, the history ring, the
+// options, paging through definitions, the proxy window, and what the window stores on
+// quitting.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+#include "AppDefs.h"
+#include "Button.h"
+#include "MenuItem.h"
+#include "PopUpMenu.h"
+#include "ProgramTest.h"
+#include "ScrollView.h"
+#include "StringView.h"
+#include "TextControl.h"
+#include "app/Constants.h"
+#include "library/XMLPrefs.h"
+#include "settings/DProxyWindow.h"
+#include "settings/Settings.h"
+#include "tests/lookup/StdoutCapture.h"
+#include "ui/DTextView.h"
+#include "ui/DView.h"
+
+using namespace BPrivate::Headless;
+
+namespace {
+
+constexpr float kIdleHeight = 117;
+constexpr float kGrownHeight = kIdleHeight + kResultAreaHeight;
+
+// What the window shows of its state.
+struct Shown {
+    int32 searchState;
+    float height;
+    std::string button;
+    // How many of the six controls that SetControl switches are enabled.
+    int enabledControls;
+    std::string title;
+    std::string status;
+    bool resultsShown;
+
+    bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& shown) {
+    return out << "{state " << shown.searchState << ", height " << shown.height << ", button \""
+               << shown.button << "\", " << shown.enabledControls << " controls, title \""
+               << shown.title << "\", status \"" << shown.status << "\", results "
+               << shown.resultsShown << "}";
+}
+
+class MainWindowTest : public ProgramTest {
+public:
+    Shown WindowShows() {
+        return Locked([&] {
+            DView* view = window->mainView;
+            const bool enabled[] = {window->reloadItem->IsEnabled(),
+                                    window->xmlUpdateItem->IsEnabled(),
+                                    window->programUpdateItem->IsEnabled(),
+                                    view->sourceMenu->IsEnabled(),
+                                    view->historyMenu->IsEnabled(),
+                                    view->termControl->IsEnabled()};
+            return Shown{window->searchState,
+                         window->Frame().Height(),
+                         view->lookupButton->Label(),
+                         int(std::count(std::begin(enabled), std::end(enabled), true)),
+                         window->Title(),
+                         window->statusView->Text(),
+                         !window->scrollView->IsHidden()};
+        });
+    }
+
+    std::vector<std::pair<std::string, char>> HistoryMenu() {
+        return Locked([&] {
+            std::vector<std::pair<std::string, char>> entries;
+            BPopUpMenu* menu = window->mainView->historyMenu;
+            for (int32 index = 0; index < menu->CountItems(); index++) {
+                uint32 modifiers = 0;
+                const char shortcut = menu->ItemAt(index)->Shortcut(&modifiers);
+                EXPECT_EQ(modifiers, B_COMMAND_KEY | B_CONTROL_KEY);
+                entries.emplace_back(menu->ItemAt(index)->Label(), shortcut);
+            }
+            return entries;
+        });
+    }
+};
+
+// A status of "*" is the lookup's progress, whatever it reads.
+struct StateCase {
+    const char* name;
+    std::function<void(MainWindowTest&)> enter;
+    Shown shown;
+};
+
+class StateTable : public MainWindowTest, public testing::WithParamInterface<StateCase> {};
+
+const StateCase kStates[] = {
+    {"Constructed", [](MainWindowTest&) {},
+     {-1, kIdleHeight, "Lookup", 6, "Verbarium", "Waiting...", false}},
+    {"Searching",
+     [](MainWindowTest& test) {
+         test.Post(FIND_TERM);
+         test.Settle();
+     },
+     {1, kGrownHeight, "Stop", 0, "Verbarium... Searching", "*", true}},
+    {"ResultsShown", [](MainWindowTest& test) { test.ShowResults(); },
+     {2, kGrownHeight, "Clear", 0, "Verbarium: 1 of 3", "Done", true}},
+    {"About",
+     [](MainWindowTest& test) {
+         test.Post(SHOW_ABOUT);
+         test.Settle();
+     },
+     {3, kGrownHeight, "Enough.", 0, "Verbarium... About", "About Verbarium", true}},
+    {"EnoughAfterAbout",
+     [](MainWindowTest& test) {
+         test.Post(SHOW_ABOUT);
+         test.Post(FIND_TERM);
+         test.Settle();
+     },
+     {0, kIdleHeight, "Lookup", 6, "Verbarium", "Waiting...", false}},
+    {"ClearAfterResults",
+     [](MainWindowTest& test) {
+         test.ShowResults();
+         test.Post(FIND_TERM);
+         test.Settle();
+     },
+     {0, kIdleHeight, "Lookup", 6, "Verbarium", "Waiting...", false}},
+};
+
+} // namespace
+
+TEST_P(StateTable, WindowShowsTheState) {
+    StartWithSources();
+    GetParam().enter(*this);
+    Shown expected = GetParam().shown;
+    const Shown shown = WindowShows();
+    if (expected.status == "*")
+        expected.status = shown.status;
+    EXPECT_EQ(shown, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StateTable, testing::ValuesIn(kStates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, StopKillsARunningLookup) {
+    StartWithSources();
+    Locked([&] { window->mainView->termControl->SetText("house"); });
+    const std::string printed = PrintedBy([&] {
+        Post(FIND_TERM);
+        const bigtime_t deadline = system_time() + kWaitLimit;
+        while (slowServer->Request().empty() && system_time() < deadline)
+            snooze(2000);
+    });
+    EXPECT_NE(printed.find("Is searching\nThis one?\n"), std::string::npos) << printed;
+    ASSERT_NE(slowServer->Request().find("DEFINE gcide \"house\""), std::string::npos);
+    const thread_id lookup = Locked([&] { return window->searchThread; });
+    ASSERT_GT(lookup, 0);
+
+    Post(FIND_TERM);
+    Settle();
+    thread_info info;
+    EXPECT_NE(get_thread_info(lookup, &info), B_OK) << "the lookup thread has ended";
+    EXPECT_TRUE(slowServer->WaitForClientClose(2000)) << "the killed lookup closed its connection";
+    EXPECT_EQ(WindowShows(), (Shown{0, kIdleHeight, "Lookup", 6, "Verbarium", "Waiting...", false}));
+    Locked([&] {
+        EXPECT_EQ(window->searchThread, 0);
+        EXPECT_STREQ(window->mainView->termControl->Text(), "") << "the input is cleared";
+        EXPECT_EQ(window->CurrentFocus(), window->mainView->termControl->TextView());
+    });
+}
+
+TEST_F(MainWindowTest, ASourceOfTypeLocalInAnyCaseIsNotAskedOverTheNetwork) {
+    server = std::make_unique<FaultServer>(FaultServer::Behaviour::kReply);
+    ASSERT_EQ(server->Start(), "");
+    Start(SettingsText(), LibraryText({{"Offline", "LoCaL", server->Port()}}));
+    Post(FIND_TERM);
+    ASSERT_TRUE(WaitUntil([&] { return window->searchThread == 0; }));
+    EXPECT_EQ(server->Request(), "");
+}
+
+TEST_F(MainWindowTest, AWordFromTheResultsIsLookedUpWithoutGrowingAgain) {
+    StartWithSources();
+    ShowResults();
+    BMessage word(GET_WORD);
+    word.AddString("term", "hide");
+    word.AddInt8("sourceNumber", 0);
+    Post(word);
+    Settle();
+
+    const Shown shown = WindowShows();
+    EXPECT_EQ(shown.searchState, 1);
+    EXPECT_EQ(shown.height, kGrownHeight);
+    EXPECT_EQ(shown.title, "Verbarium... Searching");
+    Locked([&] {
+        EXPECT_STREQ(window->mainView->termControl->Text(), "hide");
+        EXPECT_EQ(window->sourceNumber, 0);
+        EXPECT_TRUE(window->mainView->sourceMenu->ItemAt(0)->IsMarked());
+        EXPECT_EQ(app->settings->GetDatabase(), 0);
+        EXPECT_FALSE(window->wordSearchPending);
+        EXPECT_EQ(window->searchTerm, "hide");
+    });
+    EXPECT_EQ(HistoryMenu(), (std::vector<std::pair<std::string, char>>{{"house", '1'},
+                                                                         {"hide", '2'}}));
+
+    // Stopping shrinks the window by the growth it had once.
+    Post(FIND_TERM);
+    Settle();
+    EXPECT_EQ(WindowShows().height, kIdleHeight);
+}
+
+TEST_F(MainWindowTest, ChangeSourceMarksTheItemAndStoresIt) {
+    StartWithSources();
+    BMessage second(CHANGE_SOURCE);
+    second.AddInt8("sourceNumber", 1);
+    Post(second);
+    Settle();
+    Locked([&] {
+        EXPECT_EQ(window->sourceNumber, 1);
+        EXPECT_EQ(app->settings->GetDatabase(), 1);
+        EXPECT_EQ(window->mainView->sourceMenu->FindMarkedIndex(), 1);
+    });
+
+    Post(CHANGE_SOURCE);
+    Settle();
+    Locked([&] {
+        EXPECT_EQ(window->sourceNumber, 0) << "a missing sourceNumber selects source 0";
+        EXPECT_EQ(app->settings->GetDatabase(), 0);
+        EXPECT_EQ(window->mainView->sourceMenu->FindMarkedIndex(), 0);
+    });
+}
+
+TEST_F(MainWindowTest, TheHistoryKeepsTheLastTenWordsWithTheirSlotDigits) {
+    StartWithSources();
+    for (int i = 1; i <= 11; i++)
+        LookUpAndStop(("w" + std::to_string(i)).c_str());
+
+    // The eleventh word took the first slot, whose digit is 1; the menu lists oldest first.
+    EXPECT_EQ(HistoryMenu(), (std::vector<std::pair<std::string, char>>{{"w2", '2'},
+                                                                         {"w3", '3'},
+                                                                         {"w4", '4'},
+                                                                         {"w5", '5'},
+                                                                         {"w6", '6'},
+                                                                         {"w7", '7'},
+                                                                         {"w8", '8'},
+                                                                         {"w9", '9'},
+                                                                         {"w10", '0'},
+                                                                         {"w11", '1'}}));
+    Locked([&] {
+        EXPECT_EQ(window->historyNext, 1);
+        EXPECT_STREQ(window->historyItems[0]->Label(), "w11");
+    });
+
+    // Command+Control+0 looks the word of slot 9 up again.
+    Type("0", B_COMMAND_KEY | B_CONTROL_KEY);
+    Settle();
+    EXPECT_EQ(WindowShows().searchState, 1);
+    Locked([&] { EXPECT_EQ(window->searchTerm, "w10"); });
+}
+
+struct OptionCase {
+    const char* name;
+    uint32 what;
+    BMenuItem* DWindow::*item;
+    bool DWindow::*flag;
+    bool (Settings::*stored)() const;
+};
+
+class OptionToggles : public MainWindowTest, public testing::WithParamInterface<OptionCase> {};
+
+TEST_P(OptionToggles, AreStoredInTheSettingsAtOnce) {
+    StartWithSources();
+    const OptionCase& option = GetParam();
+    for (int toggle = 0; toggle < 2; toggle++) {
+        const bool before = Locked([&] { return window->*option.flag; });
+        Post(option.what);
+        Settle();
+        Locked([&] {
+            EXPECT_EQ(window->*option.flag, !before);
+            EXPECT_EQ((window->*option.item)->IsMarked(), !before);
+            EXPECT_EQ((app->settings->*option.stored)(), !before);
+        });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionToggles,
+    testing::Values(OptionCase{"Keep", KEEP_POSITION, &DWindow::keepItem, &DWindow::keepPosition,
+                               &Settings::GetSaveWindow},
+                    OptionCase{"Colour", COLOUR_RESULTS, &DWindow::colourItem,
+                               &DWindow::colourResults, &Settings::GetColour},
+                    OptionCase{"ClearInput", CLEAR_INPUT, &DWindow::clearInputItem,
+                               &DWindow::clearInput, &Settings::GetClearInput},
+                    OptionCase{"Predict", PREDICT_TEXT, &DWindow::predictItem,
+                               &DWindow::predictText, &Settings::GetPredictText},
+                    OptionCase{"StartupUpdate", STARTUP_UPDATE, &DWindow::checkUpdateItem,
+                               &DWindow::checkUpdate, &Settings::GetCheckUpdate}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, CommandsOfTheIdleWindowAreIgnoredWhileResultsShow) {
+    StartWithSources();
+    ShowResults();
+    BMessage update(CHECK_UPDATE);
+    Post(update);
+    Post(SHOW_ABOUT);
+    Post(B_ABOUT_REQUESTED);
+    Settle();
+    EXPECT_EQ(WindowShows().title, "Verbarium: 1 of 3");
+    EXPECT_EQ(WindowShows().searchState, 2);
+    EXPECT_EQ(Locked([&] { return window->updateThread; }), 0);
+}
+
+TEST_F(MainWindowTest, NextAndPreviousPageOnlyThroughShownResults) {
+    StartWithSources();
+    auto page = [&] {
+        return Locked([&] {
+            return std::make_tuple(std::string(window->Title()),
+                                   window->mainView->prevButton->IsEnabled(),
+                                   window->mainView->nextButton->IsEnabled());
+        });
+    };
+    Post(NEXT_DEF);
+    Post(SHOW_ABOUT);
+    Post(NEXT_DEF);
+    Post(PREV_DEF);
+    Settle();
+    EXPECT_EQ(WindowShows().title, "Verbarium... About");
+    Post(FIND_TERM);
+    Settle();
+
+    ShowResults();
+    EXPECT_EQ(page(), std::make_tuple(std::string("Verbarium: 1 of 3"), false, true));
+    Post(PREV_DEF);
+    Settle();
+    EXPECT_EQ(page(), std::make_tuple(std::string("Verbarium: 1 of 3"), false, true));
+    // Command+Right arrow is the window's shortcut for the next definition.
+    Type(std::string(1, B_RIGHT_ARROW), B_COMMAND_KEY);
+    Settle();
+    EXPECT_EQ(page(), std::make_tuple(std::string("Verbarium: 2 of 3"), true, true));
+    Post(NEXT_DEF);
+    Post(NEXT_DEF);
+    Settle();
+    EXPECT_EQ(page(), std::make_tuple(std::string("Verbarium: 3 of 3"), true, false));
+    Locked([&] {
+        EXPECT_EQ(window->currentDefinition, 2);
+        EXPECT_EQ(BString(window->textView->Text()), window->definitions[2]);
+    });
+    Type(std::string(1, B_LEFT_ARROW), B_COMMAND_KEY);
+    Post(PREV_DEF);
+    Post(PREV_DEF);
+    Settle();
+    EXPECT_EQ(page(), std::make_tuple(std::string("Verbarium: 1 of 3"), false, true));
+}
+
+TEST_F(MainWindowTest, TheProxyCommandOpensOneWindowAndBringsItForward) {
+    StartWithSources();
+    Post(USE_PROXY);
+    const uint32 proxy = FindWindow("Proxy Settings", kWaitLimit);
+    ASSERT_NE(proxy, 0u);
+    ASSERT_TRUE(WaitForUpdate(proxy));
+    DProxyWindow* opened = Locked([&] { return window->proxyWindow; });
+    ASSERT_NE(opened, nullptr);
+    // The stored frame moved by 18 and 18, 205 wide.
+    EXPECT_EQ(WindowFrame(proxy).LeftTop(), BPoint(253, 345));
+    EXPECT_EQ(WindowFrame(proxy).Width(), 205);
+
+    ASSERT_TRUE(opened->Lock());
+    opened->Minimize(true);
+    opened->Unlock();
+    ASSERT_TRUE(WaitForUpdate(proxy));
+    ASSERT_TRUE(IsWindowMinimized(proxy));
+    Post(USE_PROXY);
+    Settle();
+    ASSERT_TRUE(WaitForUpdate(proxy));
+    EXPECT_FALSE(IsWindowMinimized(proxy));
+    EXPECT_EQ(FindWindow("Proxy Settings"), proxy);
+    EXPECT_EQ(Locked([&] { return window->proxyWindow; }), opened);
+    EXPECT_EQ(app->CountWindows(), 2);
+}
+
+struct ProxyCase {
+    const char* name;
+    const char* button;
+    const char* port;
+    bool proxyOn;
+    int32 storedPort;
+};
+
+class ProxyButtons : public MainWindowTest, public testing::WithParamInterface<ProxyCase> {};
+
+TEST_P(ProxyButtons, StoreTheChoiceAndClose) {
+    StartWithSources({{"ProxyAddr", "old.example"}, {"ProxyPort", "3128"}});
+    Post(USE_PROXY);
+    const uint32 proxy = FindWindow("Proxy Settings", kWaitLimit);
+    ASSERT_NE(proxy, 0u);
+    ASSERT_TRUE(WaitForUpdate(proxy));
+    DProxyWindow* opened = Locked([&] { return window->proxyWindow; });
+    ASSERT_TRUE(opened->Lock());
+    BView* background = opened->FindView("Whee");
+    ASSERT_NE(background, nullptr);
+    auto* address = dynamic_cast<BTextControl*>(background->ChildAt(0));
+    auto* port = dynamic_cast<BTextControl*>(background->ChildAt(1));
+    ASSERT_NE(address, nullptr);
+    ASSERT_NE(port, nullptr);
+    EXPECT_STREQ(address->Text(), "old.example");
+    EXPECT_STREQ(port->Text(), "3128");
+    address->SetText("proxy.example");
+    port->SetText(GetParam().port);
+    BView* button = opened->FindView(GetParam().button);
+    ASSERT_NE(button, nullptr);
+    const BPoint middle = button->ConvertToWindow(
+        BPoint(button->Bounds().Width() / 2, button->Bounds().Height() / 2));
+    opened->Unlock();
+
+    Click(proxy, middle);
+    ASSERT_TRUE(WaitUntil([&] { return window->proxyWindow == nullptr; }));
+    Locked([&] {
+        EXPECT_EQ(app->settings->GetProxy(), GetParam().proxyOn);
+        EXPECT_EQ(window->proxyItem->IsMarked(), GetParam().proxyOn);
+        EXPECT_EQ(app->settings->GetProxyPort(), GetParam().storedPort);
+        EXPECT_STREQ(app->settings->GetProxyAddr(),
+                     GetParam().proxyOn ? "proxy.example" : "old.example");
+    });
+
+    // With the proxy on, the command turns it off without opening the window.
+    if (GetParam().proxyOn) {
+        Post(USE_PROXY);
+        Settle();
+        EXPECT_FALSE(app->settings->GetProxy());
+        EXPECT_FALSE(Locked([&] { return window->proxyItem->IsMarked(); }));
+        EXPECT_EQ(Locked([&] { return window->proxyWindow; }), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ProxyButtons,
+                         testing::Values(ProxyCase{"OkayReadsTheLeadingDigits", "okay", "81abc",
+                                                   true, 81},
+                                         ProxyCase{"OkayWithoutDigitsStoresZero", "okay", "abc",
+                                                   true, 0},
+                                         ProxyCase{"CancelStoresOnlyProxyOff", "cancel", "81",
+                                                   false, 3128}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct QuitCase {
+    const char* name;
+    bool keepPosition;
+    bool resultsShown;
+    const char* bottom;
+};
+
+class QuitStores : public MainWindowTest, public testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitStores, TheIdleFrameAndTheFlags) {
+    StartWithSources({{"SaveWindow", GetParam().keepPosition ? "true" : "false"}});
+    UserMove(token, BPoint(100, 50));
+    Settle();
+    if (GetParam().resultsShown)
+        ShowResults();
+    Post(COLOUR_RESULTS);
+    Post(STARTUP_UPDATE);
+    BMessage source(CHANGE_SOURCE);
+    source.AddInt8("sourceNumber", 1);
+    Post(source);
+    Settle();
+    Quit();
+
+    const std::string stored = ReadFileText(SettingsPath());
+    const std::string frame = GetParam().keepPosition
+                                  ? std::string("Left: 100.00\nRight: 479.00\nTop: 50.00\n")
+                                  : std::string("Left: 235.00\nRight: 614.00\nTop: 327.00\n");
+    EXPECT_NE(stored.find(frame + "Bottom: " + GetParam().bottom + "\n"), std::string::npos)
+        << stored;
+    for (const char* line : {"Database: 1\n", "Colour: false\n", "CheckUpdate: true\n"})
+        EXPECT_NE(stored.find(line), std::string::npos) << line << stored;
+    EXPECT_NE(stored.find(GetParam().keepPosition ? "SaveWindow: true\n" : "SaveWindow: false\n"),
+              std::string::npos)
+        << stored;
+}
+
+// The frame stored is always that of the idle window.
+INSTANTIATE_TEST_SUITE_P(Cases, QuitStores,
+                         testing::Values(QuitCase{"Idle", true, false, "167.00"},
+                                         QuitCase{"WithResults", true, true, "167.00"},
+                                         QuitCase{"PositionNotKept", false, true, "444.00"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,324 @@
+// The result view on fixed definitions: the searched word in bold, the links in blue and in the
+// window's link table, the hint for a hovered link, and the lookups that clicks, Control-clicks
+// and the secondary button's pop-up start.
+#include <gtest/gtest.h>
+
+#include "CursorShape.h"
+#include "Font.h"
+#include "MessageRecorder.h"
+#include "ProgramTest.h"
+#include "StringView.h"
+#include "TextControl.h"
+#include "app/Constants.h"
+#include "tests/lookup/StdoutCapture.h"
+#include "ui/DTextView.h"
+#include "ui/DView.h"
+
+using namespace BPrivate::Headless;
+
+namespace {
+
+// "p" plain, "b" bold, "l" plain in the link colour, "?" anything else, one letter a byte.
+std::string Styles(BTextView* view) {
+    const int32 length = view->TextLength();
+    std::string styles(size_t(length), '?');
+    text_run_array* runs = view->RunArray(0, length);
+    for (int32 i = 0; i < runs->count; i++) {
+        const text_run& run = runs->runs[i];
+        const int32 end = i + 1 < runs->count ? runs->runs[i + 1].offset : length;
+        const bool blue = run.color.red == 0 && run.color.green == 0 && run.color.blue == 255;
+        char style = '?';
+        if (run.font == *be_bold_font && !blue)
+            style = 'b';
+        else if (run.font == *be_plain_font)
+            style = blue ? 'l' : 'p';
+        for (int32 at = run.offset; at < end; at++)
+            styles[size_t(at)] = style;
+    }
+    BTextView::FreeRunArray(runs);
+    return styles;
+}
+
+class ResultViewTest : public ProgramTest {
+public:
+    // The window point over the left part of the byte at offset, checked to hit it.
+    BPoint PointOver(int32 offset) {
+        return Locked([&] {
+            DTextView* view = window->textView;
+            float height = 0;
+            BPoint point = view->PointAt(offset, &height);
+            point += BPoint(1, height / 2);
+            EXPECT_EQ(view->OffsetAt(point), offset);
+            return view->ConvertToWindow(point);
+        });
+    }
+
+    // A press of another spot first, so that the next click is a single one whatever
+    // clicked before it. The modifiers are held until the window has handled the click, as
+    // the view asks for the keys held at that moment.
+    void ClickAt(int32 offset, uint32 modifiers = 0) {
+        const BPoint point = PointOver(offset);
+        Click(token, BPoint(5, WindowFrame(token).Height() - 4));
+        SetModifiers(modifiers);
+        Click(token, point);
+        Settle();
+        SetModifiers(0);
+    }
+
+    std::pair<int32, int32> Selection() {
+        return Locked([&] {
+            int32 start = -1, end = -1;
+            window->textView->GetSelection(&start, &end);
+            return std::make_pair(start, end);
+        });
+    }
+
+    std::string Status() {
+        return Locked([&] { return std::string(window->statusView->Text()); });
+    }
+
+    std::vector<std::pair<int32, int32>> Links() {
+        return Locked([&] {
+            std::vector<std::pair<int32, int32>> links;
+            for (const LinkExtent& link : window->linkTable) {
+                if (link.start != 0 || link.end != 0)
+                    links.emplace_back(link.start, link.end);
+            }
+            return links;
+        });
+    }
+
+    // The words that reached the window in 'gwrd' messages, with their source.
+    std::vector<std::pair<std::string, int>> Words(MessageRecorder::Recording& recording) {
+        std::vector<std::pair<std::string, int>> words;
+        for (const BMessage& message : Recorded(recording))
+            words.emplace_back(message.GetString("term", "?"), message.GetInt8("sourceNumber", -1));
+        return words;
+    }
+};
+
+struct StyleCase {
+    const char* name;
+    const char* definition;
+    const char* word;
+    const char* styles;
+    std::vector<std::pair<int32, int32>> links;
+};
+
+class StyleTable : public ResultViewTest, public testing::WithParamInterface<StyleCase> {};
+
+const StyleCase kStyleCases[] = {
+    {"WordBetweenSpacesOnlyFirstOfTwo", "a cat cat b", "cat", "pbbbbbppppp", {}},
+    {"WordAtTheEdgesStaysPlain", "cat x cat", "cat", "ppppppppp", {}},
+    {"CaseIsIgnored", "x word y", "Word", "pbbbbbbp", {}},
+    {"EmptyWordBoldsDoubleSpaces", "a  b  c", "", "pbbpbbp", {}},
+    {"LinksInBlueBracesPlain", "{ab} {cd}", "", "pllpppllp", {{1, 3}, {6, 8}}},
+    {"OneLetterLink", "{a}", "", "plp", {{1, 2}}},
+    {"UnclosedBraceIsNoLink", "x {ab", "", "ppppp", {}},
+    {"WordAndLink", "the {cat} and cat here", "cat",
+     "ppppplllpppppbbbbbpppp", {{5, 8}}},
+};
+
+} // namespace
+
+TEST_P(StyleTable, SetDefinitionStylesAndRecordsLinks) {
+    StartWithSources();
+    const StyleCase& c = GetParam();
+    ShowDefinitions({c.definition}, c.word);
+    Locked([&] {
+        EXPECT_STREQ(window->textView->Text(), c.definition);
+        EXPECT_EQ(Styles(window->textView), c.styles);
+    });
+    EXPECT_EQ(Links(), c.links);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StyleTable, testing::ValuesIn(kStyleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResultViewTest, SixtyLinksAreRecordedAndTheSixtyFirstIsNot) {
+    StartWithSources();
+    std::string definition;
+    for (int i = 0; i < 61; i++)
+        definition += "{x} ";
+    const std::string printed = PrintedBy([&] { ShowDefinitions({definition}); });
+    const auto links = Links();
+    ASSERT_EQ(links.size(), 60u);
+    EXPECT_EQ(links.front(), std::make_pair(1, 2));
+    EXPECT_EQ(links.back(), std::make_pair(237, 238));
+    EXPECT_NE(printed.find("LinkDefs:\tLink 59 is 236 to 238\n"), std::string::npos);
+    EXPECT_EQ(printed.find("LinkDefs:\tLink 60"), std::string::npos);
+    Locked([&] { EXPECT_EQ(Styles(window->textView).substr(236), "plpp" + std::string("pppp")); });
+}
+
+TEST_F(ResultViewTest, WithColourOffTheTextIsPlainAndTheLinksStillWork) {
+    StartWithSources({{"Colour", "false"}});
+    ShowDefinitions({"a cat {ab}"}, "cat");
+    Locked([&] { EXPECT_EQ(Styles(window->textView), "pppppppppp"); });
+    EXPECT_EQ(Links(), (std::vector<std::pair<int32, int32>>{{7, 9}}));
+}
+
+struct HoverCase {
+    int32 offset;
+    const char* status;
+    bool hand;
+};
+
+class Hover : public ResultViewTest, public testing::WithParamInterface<HoverCase> {};
+
+// "see {foot\nrace} now": the link runs from 5 to 14.
+TEST_P(Hover, NamesTheLinkInTheStatusLine) {
+    StartWithSources();
+    ShowDefinitions({"see {foot\nrace} now"});
+    MouseMove(token, PointOver(GetParam().offset));
+    Settle();
+    EXPECT_EQ(Status(), GetParam().status);
+    const auto cursor = WindowCursor(token);
+    ASSERT_NE(cursor, nullptr);
+    if (GetParam().hand) {
+        EXPECT_EQ(cursor->system, BPrivate::SystemCursor::None);
+        EXPECT_EQ(cursor->hotX, 2);
+        EXPECT_EQ(cursor->hotY, 2);
+    } else {
+        EXPECT_EQ(cursor->system, BPrivate::SystemCursor::IBeam);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, Hover,
+                         testing::Values(HoverCase{6, "Search for 'footrace' at Slow", true},
+                                         HoverCase{12, "Search for 'footrace' at Slow", true},
+                                         HoverCase{5, "", false}, HoverCase{14, "", false},
+                                         HoverCase{2, "", false}));
+
+TEST_F(ResultViewTest, HoveringTheFirstByteChangesNothing) {
+    StartWithSources();
+    ShowDefinitions({"{ab} cd"});
+    MouseMove(token, PointOver(2));
+    Settle();
+    ASSERT_EQ(Status(), "Search for 'ab' at Slow");
+    MouseMove(token, PointOver(0));
+    Settle();
+    EXPECT_EQ(Status(), "Search for 'ab' at Slow");
+}
+
+struct ClickCase {
+    const char* name;
+    int32 offset;
+    uint32 modifiers;
+    // The word posted; null when nothing is.
+    const char* word;
+    std::pair<int32, int32> selection;
+};
+
+class Clicks : public ResultViewTest, public testing::WithParamInterface<ClickCase> {};
+
+// Offsets:        0         1         2         3
+//                 0123456789012345678901234 5678901234567
+const char kClickText[] = "Go (walk), see {the\nlink} or run; now";
+
+const ClickCase kClickCases[] = {
+    {"LinkPostsItsTextWithoutNewlines", 18, 0, "thelink", {16, 24}},
+    {"FirstByteOfALinkIsOutsideIt", 16, 0, nullptr, {16, 16}},
+    {"PlainWordWithoutControl", 5, 0, nullptr, {5, 5}},
+    {"ControlClickInParentheses", 5, B_CONTROL_KEY, "walk", {4, 8}},
+    {"ControlClickCleansASemicolon", 29, B_CONTROL_KEY, "run", {29, 33}},
+    {"ControlClickOnALink", 21, B_CONTROL_KEY, "link", {20, 24}},
+    {"ControlClickAtTheEndStaysInTheText", 35, B_CONTROL_KEY, "now", {34, 37}},
+    {"OffsetZeroPostsNothing", 0, B_CONTROL_KEY, nullptr, {0, 0}},
+};
+
+TEST_P(Clicks, PostTheWordToLookUp) {
+    StartWithSources();
+    ShowDefinitions({kClickText});
+    const auto words = Locked([&] { return MessageRecorder::Attach(window, GET_WORD); });
+    const std::string printed = PrintedBy([&] { ClickAt(GetParam().offset, GetParam().modifiers); });
+
+    std::vector<std::pair<std::string, int>> expected;
+    if (GetParam().word != nullptr)
+        expected.emplace_back(GetParam().word, 0);
+    EXPECT_EQ(Words(*words), expected);
+    EXPECT_EQ(Selection(), GetParam().selection);
+    if (GetParam().modifiers == B_CONTROL_KEY && GetParam().word != nullptr) {
+        EXPECT_NE(printed.find(std::string("MouseDown:\t:Parsed String is \"") + GetParam().word +
+                               "\"\n"),
+                  std::string::npos)
+            << printed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Clicks, testing::ValuesIn(kClickCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResultViewTest, ADoubleClickSelectsTheWordAndPostsNothing) {
+    StartWithSources();
+    ShowDefinitions({kClickText});
+    const auto words = Locked([&] { return MessageRecorder::Attach(window, GET_WORD); });
+    const BPoint point = PointOver(5);
+    Click(token, point);
+    Click(token, point);
+    Settle();
+    EXPECT_TRUE(Recorded(*words).empty());
+    EXPECT_EQ(Selection(), std::make_pair(4, 8));
+}
+
+struct PopUpCase {
+    const char* name;
+    // Keys typed into the open pop-up.
+    const char* keys;
+    std::vector<std::pair<std::string, int>> words;
+};
+
+class SourcePopUp : public ResultViewTest, public testing::WithParamInterface<PopUpCase> {};
+
+TEST_P(SourcePopUp, PostsTheWordForTheChosenSource) {
+    StartWithSources();
+    ShowDefinitions({kClickText});
+    const auto words = Locked([&] { return MessageRecorder::Attach(window, GET_WORD); });
+    const BPoint point = PointOver(29);
+    const BPoint screenPoint = point + WindowFrame(token).LeftTop();
+
+    StdoutCapture capture;
+    MouseDown(token, point, B_SECONDARY_MOUSE_BUTTON);
+    uint32 menu = 0;
+    for (const bigtime_t deadline = system_time() + kWaitLimit;
+         menu == 0 && system_time() < deadline; snooze(2000)) {
+        const uint32 found = WindowAt(screenPoint + BPoint(4, 4));
+        menu = found != token ? found : 0;
+    }
+    ASSERT_NE(menu, 0u) << "the pop-up opened";
+    MouseUp(token, point);
+    ASSERT_TRUE(WaitForUpdate(menu));
+    TypeText(menu, GetParam().keys);
+    for (const bigtime_t deadline = system_time() + kWaitLimit;
+         WindowAt(screenPoint + BPoint(4, 4)) == menu && system_time() < deadline;)
+        snooze(2000);
+    Settle();
+    const std::string printed = capture.Text();
+
+    EXPECT_EQ(Words(*words), GetParam().words);
+    EXPECT_EQ(Selection(), std::make_pair(0, 0));
+    EXPECT_NE(printed.find("MouseDown:\tSelected word is \"run;\"\n"), std::string::npos);
+    EXPECT_EQ(printed.find("MouseDown:\tDatabase Dict\n") != std::string::npos,
+              !GetParam().words.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, SourcePopUp,
+                         testing::Values(PopUpCase{"SecondItem", "\x1f\x1f\n", {{"run", 1}}},
+                                         PopUpCase{"Dismissed", "\x1b", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResultViewTest, ClickingALinkOfALookupLooksItUpWithoutGrowingAgain) {
+    StartWithSources();
+    ShowResults();
+    const int32 link = Locked([&] { return window->linkTable[0].start + 1; });
+    const std::string word = Locked([&] {
+        const LinkExtent first = window->linkTable[0];
+        return std::string(window->textView->Text() + first.start, size_t(first.end - first.start));
+    });
+    ClickAt(link);
+    ASSERT_TRUE(WaitUntil([&] { return window->searchTerm == word.c_str(); }));
+    Locked([&] {
+        EXPECT_EQ(window->sourceNumber, 1);
+        EXPECT_EQ(window->Frame().Height(), 117 + kResultAreaHeight);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return window->searchState == 2; }));
+}

@@ -1,0 +1,130 @@
+// Servers that misbehave: each ends the download with its result, never later than one
+// receive timeout (shortened here to keep the tests fast).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "DisplayServer.h"
+#include "FaultServer.h"
+#include "HeadlessDisplay.h"
+#include "TestHome.h"
+#include "update/DownloadFile.h"
+
+namespace {
+
+using Behaviour = FaultServer::Behaviour;
+
+constexpr bigtime_t kShortTimeout = 300000;
+
+class DownloadFaultTest : public testing::Test {
+protected:
+    void SetUp() override { BPrivate::UseHeadlessDisplay(); }
+
+    static std::string Url(const FaultServer& server, const std::string& path = "/file") {
+        return "http://127.0.0.1:" + std::to_string(server.Port()) + path;
+    }
+
+    TestHome home;
+    const std::string output = home.Path() + "/upgradefile1";
+};
+
+TEST_F(DownloadFaultTest, EachFaultEndsWithItsResult) {
+    const std::string body11 = "hello world";
+    const struct {
+        const char* name;
+        Behaviour behaviour;
+        std::string reply;
+        int32 result;
+        const char* body;
+    } cases[] = {
+        {"nothing at all", Behaviour::kSilent, "", kDownloadNoHeader, nullptr},
+        {"closed at once", Behaviour::kCloseAtOnce, "", kDownloadNoHeader, nullptr},
+        {"an endless header", Behaviour::kFlood, "", kDownloadNoHeader, nullptr},
+        {"not HTTP", Behaviour::kReply, "SSH-2.0-OpenSSH\r\n\r\n", kDownloadBadStatusLine, nullptr},
+        {"a redirect without location", Behaviour::kReply, "HTTP/1.1 301 Moved\r\n\r\n",
+         kDownloadBadStatus, nullptr},
+        {"an empty location", Behaviour::kReply, "HTTP/1.1 302 Found\r\nLocation: \r\n\r\n",
+         kDownloadBadHost, nullptr},
+        {"a status without reason", Behaviour::kReply, "HTTP/1.1 200\r\n\r\nbody", kDownloadOk,
+         "body"},
+        {"a body shorter than announced", Behaviour::kReply,
+         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", kDownloadIncompleteBody, nullptr},
+        {"a short body, then silence", Behaviour::kReplyKeepOpen,
+         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", kDownloadIncompleteBody, nullptr},
+        {"a body longer than announced", Behaviour::kReplyKeepOpen,
+         "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n" + body11, kDownloadOk, "hello"},
+        {"a length without blank", Behaviour::kReply,
+         "HTTP/1.1 200 OK\r\nContent-Length:5\r\n\r\n" + body11, kDownloadOk, "hello world"},
+        {"no length, then silence", Behaviour::kReplyKeepOpen, "HTTP/1.1 200 OK\r\n\r\nopen",
+         kDownloadOk, "open"},
+        {"chunks", Behaviour::kReply,
+         "HTTP/1.1 200 OK\r\ntransfer-encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         kDownloadOk, "hello"},
+        {"broken chunks", Behaviour::kReply,
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n",
+         kDownloadIncompleteBody, nullptr},
+        {"chunks cut short", Behaviour::kReplyKeepOpen,
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel", kDownloadIncompleteBody,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        FaultServer server(c.behaviour, c.reply);
+        ASSERT_EQ(server.Start(), "");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(DownloadFile(Url(server).c_str(), output.c_str(), false, kShortTimeout), c.result)
+            << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
+        if (c.body != nullptr) {
+            EXPECT_EQ(ReadFileText(output), c.body) << c.name;
+        }
+    }
+}
+
+TEST_F(DownloadFaultTest, SendsTheRequestAsGivenWithNothingInjectable) {
+    FaultServer server(Behaviour::kReply, "HTTP/1.1 404 Not Found\r\n\r\n");
+    ASSERT_EQ(server.Start(), "");
+    // The last section of update information ends in a line end.
+    EXPECT_EQ(DownloadFile(Url(server, "/Verbarium/update\n").c_str(), output.c_str(), false),
+              kDownloadBadStatus);
+    EXPECT_EQ(server.Request(), "GET /Verbarium/update%0A HTTP/1.1\r\n"
+                                "Host: 127.0.0.1\r\n"
+                                "User-Agent: Swapling/BeOS\r\n"
+                                "\r\n");
+}
+
+TEST_F(DownloadFaultTest, FollowsALowerCaseLocationWithoutBlank) {
+    FaultServer target(Behaviour::kReply, "HTTP/1.0 200 OK\r\n\r\nmoved here");
+    ASSERT_EQ(target.Start(), "");
+    FaultServer redirect(Behaviour::kReply,
+                         "HTTP/1.1 302 Found\r\nlocation:" + Url(target, "/new") + "\r\n\r\n");
+    ASSERT_EQ(redirect.Start(), "");
+    EXPECT_EQ(DownloadFile(Url(redirect).c_str(), output.c_str(), false), kDownloadOk);
+    EXPECT_EQ(ReadFileText(output), "moved here");
+    EXPECT_EQ(target.Request().substr(0, 13), "GET /new HTTP");
+}
+
+TEST_F(DownloadFaultTest, ClosingTheProgressWindowEndsAnEndlessBody) {
+    // One byte every 40 ms, forever: the header, then the same bytes as the body.
+    auto server = std::make_unique<FaultServer>(Behaviour::kTrickle, "HTTP/1.1 200 OK\r\n\r\n");
+    ASSERT_EQ(server->Start(), "");
+    int32 result = -1;
+    std::thread download(
+        [&] { result = DownloadFile(Url(*server).c_str(), output.c_str(), true, kShortTimeout); });
+    using namespace BPrivate::Headless;
+    const uint32 window = FindWindow("Contacting server…", 5000000);
+    EXPECT_NE(window, 0u);
+    // Some of the body first.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ReadFileText(output).size() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (window != 0)
+        PressCloseBox(window);
+    else
+        server.reset(); // ends the body, so that the download returns
+    download.join();
+    EXPECT_EQ(result, kDownloadProgressGone);
+}
+
+} // namespace

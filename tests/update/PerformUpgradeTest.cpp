@@ -1,0 +1,268 @@
+// Whole upgrade passes against nginx, with update information signed by a key pair that the
+// test makes with update-sign, an answer of the test's own to the question, and a stand-in
+// for xdg-open that records what it was asked to open.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "Application.h"
+#include "DisplayServer.h"
+#include "NginxServer.h"
+#include "OS.h"
+#include "SignTool.h"
+#include "TestHome.h"
+#include "update/DoUpgrade.h"
+#include "update/UpgradeQuestion.h"
+
+namespace {
+
+class RecordingQuestion : public UpgradeQuestion {
+public:
+    int32 Ask(const char* text, const char* const* buttons, int32 count) override {
+        asked++;
+        this->text = text;
+        labels.assign(buttons, buttons + count);
+        return answer;
+    }
+
+    int32 answer = -1;
+    int asked = 0;
+    std::string text;
+    std::vector<std::string> labels;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool Exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
+
+// What the stand-in for xdg-open writes, once it has run; it runs apart from the pass.
+std::string WaitForText(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!Exists(path) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return ReadFileText(path);
+}
+
+std::string ProgramDirectory() {
+    char executable[4096] = {};
+    EXPECT_GT(readlink("/proc/self/exe", executable, sizeof(executable) - 1), 0);
+    std::string path(executable);
+    return path.substr(0, path.rfind('/'));
+}
+
+class PerformUpgradeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        BPrivate::UseHeadlessDisplay();
+        app = std::make_unique<BApplication>("application/x-vnd.test-upgrade");
+        ASSERT_EQ(nginx.Start(home.Path()), "");
+        www = home.Path() + "/www";
+        mkdir((www + "/files").c_str(), 0755);
+        ASSERT_TRUE(WriteFileText(www + "/files/upgrade.zip", kArchive));
+        ASSERT_TRUE(WriteFileText(scriptSource, Script()));
+        keys = MakeKeyPair(home.Path(), "publisher");
+        ASSERT_FALSE(keys.publicHex.empty());
+        InstallOpener();
+
+        tempFolder = home.MakeFolder("tmp");
+        const std::string& tmp = tempFolder;
+        const std::string id = std::to_string(find_thread(nullptr));
+        infoPath = tmp + "/upgradeinfo" + id;
+        filePath = tmp + "/upgradefile" + id;
+        scriptPath = tmp + "/upgradescript" + id;
+        options.tempFolder = tmp.c_str();
+        options.publicKey = keys.publicHex.c_str();
+        options.question = &question;
+        options.receiveTimeout = 2000000;
+    }
+
+    void TearDown() override { setenv("PATH", oldPath.c_str(), 1); }
+
+    // An xdg-open that records its arguments and a copy of the file it was given.
+    void InstallOpener() {
+        const std::string bin = home.MakeFolder("bin");
+        ASSERT_TRUE(WriteFileText(bin + "/xdg-open", "#!/bin/sh\n"
+                                                     "cp \"$1\" '" +
+                                                         home.Path() +
+                                                         "/opened-copy' 2>/dev/null\n"
+                                                         "printf '%s\\n' \"$@\" > '" +
+                                                         opened +
+                                                         ".new'\n"
+                                                         "mv '" +
+                                                         opened + ".new' '" + opened + "'\n"));
+        chmod((bin + "/xdg-open").c_str(), 0755);
+        oldPath = std::getenv("PATH");
+        setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    }
+
+    std::string Script() const {
+        return "#!/bin/sh\n"
+               "cp \"$2\" '" +
+               home.Path() +
+               "/script-copy'\n"
+               "printf '%s\\n' \"$1\" \"$2\" \"$3\" > '" +
+               scriptArgs + "'\n";
+    }
+
+    // Update information offering version, with the signature sections and a script.
+    std::string Offer(const std::string& version, const std::string& sections,
+                      const std::string& script, const std::string& extra = "") const {
+        std::string info = "Verbarium update information\r\n\r\n"
+                           "[version]\n" +
+                           version +
+                           "\n\n"
+                           "[message]\nVersion " +
+                           version + " is ready.\n\n" + extra + "[file]\n" +
+                           nginx.Url("/files/upgrade.zip") + "\n\n" + sections;
+        if (!script.empty())
+            info += (sections.empty() ? "" : "\n") + ("[execute]\n" + script);
+        return info;
+    }
+
+    std::string SignedScriptOffer() const {
+        return Offer("0096", SignUpdate(keys, "0096", www + "/files/upgrade.zip", scriptSource),
+                     Script());
+    }
+
+    std::string SignedInstallerOffer() const {
+        return Offer("0096", SignUpdate(keys, "0096", www + "/files/upgrade.zip", ""), "");
+    }
+
+    const char* Pass(const std::string& info) {
+        EXPECT_TRUE(WriteFileText(www + "/update", info));
+        return PerformUpgrade("0095", nginx.Url("/update").c_str(), options);
+    }
+
+    static constexpr const char* kArchive = "the upgrade archive";
+
+    TestHome home;
+    NginxServer nginx;
+    std::unique_ptr<BApplication> app;
+    std::string www;
+    const std::string scriptSource = home.Path() + "/install.sh";
+    const std::string scriptArgs = home.Path() + "/script-args";
+    const std::string opened = home.Path() + "/opened";
+    std::string oldPath;
+    TestKeyPair keys;
+    std::string tempFolder;
+    std::string infoPath;
+    std::string filePath;
+    std::string scriptPath;
+    RecordingQuestion question;
+    UpgradeOptions options;
+};
+
+TEST_F(PerformUpgradeTest, ASignedScriptRunsWithItsThreeArguments) {
+    question.answer = 1;
+    const char* message = Pass(SignedScriptOffer());
+    EXPECT_EQ(message, nullptr) << message;
+    EXPECT_EQ(question.text, "Version 0096 is ready.");
+    EXPECT_EQ(question.labels, (std::vector<std::string>{"Cancel", "Upgrade!"}));
+    EXPECT_EQ(Lines(ReadFileText(scriptArgs)),
+              (std::vector<std::string>{ProgramDirectory(), filePath, "0096"}));
+    EXPECT_EQ(ReadFileText(home.Path() + "/script-copy"), kArchive);
+    EXPECT_FALSE(Exists(infoPath));
+    EXPECT_FALSE(Exists(scriptPath));
+    EXPECT_EQ(ReadFileText(filePath), kArchive) << "the upgrade file stays after a script";
+}
+
+TEST_F(PerformUpgradeTest, ASignedInstallerIsOpenedAndRemovedWhenItHasEnded) {
+    question.answer = 1;
+    EXPECT_EQ(Pass(SignedInstallerOffer()), nullptr);
+    // The file is not executable, so the desktop's opener gets it, and the pass waited.
+    EXPECT_EQ(ReadFileText(opened), filePath + "\n");
+    EXPECT_EQ(ReadFileText(home.Path() + "/opened-copy"), kArchive);
+    EXPECT_FALSE(Exists(filePath));
+}
+
+TEST_F(PerformUpgradeTest, NothingRunsUnlessItsSignatureVerifies) {
+    question.answer = 1;
+    const std::string archive = www + "/files/upgrade.zip";
+    const std::string goodSections = SignUpdate(keys, "0096", archive, scriptSource);
+    const TestKeyPair stranger = MakeKeyPair(home.Path(), "stranger");
+    std::string changedScript = Script();
+    changedScript.back() = ' ';
+    const struct {
+        const char* name;
+        std::string info;
+        std::string servedFile;
+        const char* message;
+    } cases[] = {
+        {"no signature", Offer("0096", "", Script()), kArchive, kScriptFailedMessage},
+        {"another key",
+         Offer("0096", SignUpdate(stranger, "0096", archive, scriptSource), Script()), kArchive,
+         kScriptFailedMessage},
+        {"a changed file byte", Offer("0096", goodSections, Script()), "the upgrade archivE",
+         kScriptFailedMessage},
+        {"a changed script byte", Offer("0096", goodSections, changedScript), kArchive,
+         kScriptFailedMessage},
+        {"a changed version", Offer("0097", goodSections, Script()), kArchive,
+         kScriptFailedMessage},
+        {"an installer by another key",
+         Offer("0096", SignUpdate(stranger, "0096", archive, ""), ""), kArchive,
+         kLaunchFailedMessage},
+        {"a changed installer", SignedInstallerOffer(), "the upgrade archivE",
+         kLaunchFailedMessage},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileText(archive, c.servedFile));
+        EXPECT_STREQ(Pass(c.info), c.message) << c.name;
+        EXPECT_FALSE(Exists(scriptArgs)) << c.name << ": the script ran";
+        EXPECT_FALSE(Exists(opened)) << c.name << ": the installer was opened";
+        EXPECT_FALSE(Exists(scriptPath)) << c.name;
+        EXPECT_EQ(ReadFileText(filePath), c.servedFile) << c.name << ": the file stays in /tmp";
+    }
+}
+
+TEST_F(PerformUpgradeTest, APassEndsWithItsMessage) {
+    question.answer = 1;
+    EXPECT_STREQ(PerformUpgrade("0095", nginx.Url("/missing").c_str(), options), kNoInfoMessage);
+    EXPECT_STREQ(Pass("Only a preamble\r\n\r\n"), kEmptyInfoMessage);
+    EXPECT_FALSE(Exists(infoPath)) << "the information is removed once read";
+    EXPECT_STREQ(Pass(Offer("0095", "", "")), kNoUpdateMessage);
+    EXPECT_EQ(question.asked, 0);
+    EXPECT_STREQ(Pass("Preamble\n\n[version]\n0096\n\n[message]\nNo file.\n"), kNoFileMessage);
+    EXPECT_FALSE(Exists(filePath));
+}
+
+TEST_F(PerformUpgradeTest, CancelDownloadsNothing) {
+    question.answer = 0;
+    const char* message = Pass(SignedScriptOffer());
+    EXPECT_EQ(message, nullptr) << message;
+    EXPECT_EQ(question.asked, 1);
+    EXPECT_FALSE(Exists(filePath));
+    EXPECT_EQ(nginx.AccessLog().find("upgrade.zip"), std::string::npos);
+}
+
+TEST_F(PerformUpgradeTest, WithAPageMoreInfoOpensItAndUpgradeIsTheThirdButton) {
+    const std::string page = "[webpage]\nhttp://example.org/news\n\n";
+    const std::string archive = www + "/files/upgrade.zip";
+    const std::string sections = SignUpdate(keys, "0096", archive, scriptSource);
+    question.answer = 1;
+    EXPECT_EQ(Pass(Offer("0096", sections, Script(), page)), nullptr);
+    EXPECT_EQ(question.labels, (std::vector<std::string>{"Cancel", "More info…", "Upgrade!"}));
+    EXPECT_EQ(WaitForText(opened), "http://example.org/news\n");
+    EXPECT_FALSE(Exists(filePath));
+
+    question.answer = 2;
+    EXPECT_EQ(Pass(Offer("0096", sections, Script(), page)), nullptr);
+    EXPECT_TRUE(Exists(scriptArgs));
+}
+
+} // namespace
