@@ -1,10 +1,14 @@
 #include <cstdio>
 
 #include "Message.h"
+#include "SingleLaunch.h"
 #include "app/Constants.h"
 #include "app/DApplication.h"
 #include "settings/Settings.h"
 #include "ui/DWindow.h"
+
+// The program file's launch flags: starting it again brings the running one forward.
+extern "C" const uint32 be_app_launch_flags = B_SINGLE_LAUNCH;
 
 int main() {
     std::printf("Main:\t\tStarting.\n");

@@ -103,6 +103,7 @@ private:
     void BuildMenus(float width);
     bool IsBusy() const;
     void ShowResultArea(bool show);
+    void FitResultArea();
     void StartLookup();
     void StopAndClear();
     void ClearResults();

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "AppDefs.h"
+#include "Message.h"
+#include "SingleLaunch.h"
 
 BApplication* be_app = nullptr;
 
@@ -18,6 +20,7 @@ struct BApplication::Data {
     thread_id creator = -1;
     mutable std::mutex windowsMutex;
     std::vector<BLooper*> windows;
+    std::unique_ptr<BPrivate::SingleLaunch> singleLaunch;
 
     std::vector<BLooper*> Windows() const {
         std::lock_guard<std::mutex> guard(windowsMutex);
@@ -38,6 +41,8 @@ BApplication::BApplication(const char* signature, status_t* error)
     be_app = this;
     // A send on a connection that the peer has closed must fail, not end the program.
     signal(SIGPIPE, SIG_IGN);
+    // A second start of a single-launch program hands over to the running one and ends here.
+    fData->singleLaunch = BPrivate::SingleLaunch::Start(signature, this);
     if (error != nullptr)
         *error = strncmp(fData->signature.String(), "application/", 12) == 0 ? B_OK : B_BAD_VALUE;
 }
@@ -50,6 +55,8 @@ BApplication::~BApplication() {
 
 thread_id BApplication::Run() {
     RunInCallingThread();
+    // A start from now on finds no instance to hand over to and runs on its own.
+    fData->singleLaunch.reset();
     return find_thread(nullptr);
 }
 
@@ -74,6 +81,13 @@ bool BApplication::QuitRequested() {
 }
 
 void BApplication::MessageReceived(BMessage* message) {
+    if (message->what == BPrivate::B_PRIVATE_ACTIVATE_APP) {
+        for (BLooper* window : fData->Windows()) {
+            if (fData->IsRegistered(window))
+                BPrivate::ActivateWindow(window);
+        }
+        return;
+    }
     BLooper::MessageReceived(message);
 }
 
