@@ -58,9 +58,9 @@ void DApplication::SetQuit(const char* text) {
 void DApplication::MessageReceived(BMessage* message) {
     if (message->what == Reload_XML) {
         std::printf("DApplication:\tGot Reload_XML, passing to DWindow\n");
-        if (mainWindow != nullptr) {
+        if (DWindow* window = MainWindow()) {
             BMessage reload(Reload_XML);
-            mainWindow->PostMessage(&reload);
+            window->PostMessage(&reload);
         }
         return;
     }

@@ -11,8 +11,8 @@ function(verbarium_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  # Every test carries the sanitizer's suppressions for the process-long caches of the font and display libraries.
-  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/LibraryLeaks.cpp)
+  # Every test carries the sanitizer settings of tests/common.
+  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/SanitizerOptions.cpp)
   target_link_libraries(${name} PRIVATE verbarium_core GTest::gtest GTest::gtest_main ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     VERBARIUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -74,7 +74,7 @@ void DProxyWindow::MessageReceived(BMessage* message) {
 
 // The item belongs to the main window, whose thread may be drawing its menu right now.
 void DProxyWindow::MarkProxyItem(bool marked) {
-    DWindow* mainWindow = static_cast<DApplication*>(be_app)->mainWindow;
+    DWindow* mainWindow = static_cast<DApplication*>(be_app)->MainWindow();
     if (mainWindow != nullptr && mainWindow->Lock()) {
         proxyItem->SetMarked(marked);
         mainWindow->Unlock();
@@ -82,7 +82,7 @@ void DProxyWindow::MarkProxyItem(bool marked) {
 }
 
 void DProxyWindow::Quit() {
-    if (DWindow* mainWindow = static_cast<DApplication*>(be_app)->mainWindow)
+    if (DWindow* mainWindow = static_cast<DApplication*>(be_app)->MainWindow())
         mainWindow->PostMessage(PROXY_CLOSED);
     BWindow::Quit();
 }

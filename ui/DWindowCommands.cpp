@@ -3,6 +3,7 @@
 
 #include "AppDefs.h"
 #include "Button.h"
+#include "Font.h"
 #include "MenuItem.h"
 #include "Message.h"
 #include "PopUpMenu.h"
@@ -188,7 +189,10 @@ void DWindow::StartUpdateCheck(int32 kind) {
 
 void DWindow::ShowAbout() {
     lastDefinition = 0;
-    textView->SetText(AboutText().String(), nullptr);
+    // Set without runs, the text would take the style of the text it replaces: after a
+    // definition that began with the searched word, the whole About text came out bold.
+    const text_run_array plain = {1, {{0, *be_plain_font, {0, 0, 0, 255}}}};
+    textView->SetText(AboutText().String(), &plain);
     mainView->lookupButton->SetLabel("Enough.");
     SetControl(false);
     if (!wordSearchPending)

@@ -11,6 +11,7 @@
 #include "StringView.h"
 #include "TextControl.h"
 #include "app/Constants.h"
+#include "app/DApplication.h"
 #include "settings/Settings.h"
 #include "ui/DView.h"
 #include "ui/DWindow.h"
@@ -110,6 +111,7 @@ bool DWindow::QuitRequested() {
         kill_thread(searchThread);
     definitions.clear();
     definitions.shrink_to_fit();
+    static_cast<DApplication*>(be_app)->ForgetMainWindow();
     be_app->PostMessage(B_QUIT_REQUESTED);
     return true;
 }

@@ -11,13 +11,6 @@
 #include "TestHome.h"
 #include "TestSources.h"
 
-// Under AddressSanitizer, locals live on its fake stacks: a lookup killed inside poll then
-// leaves no stale guard zones on the thread's stack, which GCC 12's libasan would trip over
-// while it unwinds the cancelled thread. Ignored by builds without the sanitizer.
-extern "C" const char* __asan_default_options() {
-    return "detect_stack_use_after_return=1";
-}
-
 namespace {
 
 using Texts = std::vector<std::string>;

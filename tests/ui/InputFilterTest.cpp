@@ -31,8 +31,8 @@ public:
         Locked([&] {
             window->mainView->termControl->SetText("");
             ASSERT_EQ(window->CurrentFocus(), window->mainView->termControl->TextView());
-            terms = MessageRecorder::Attach(window, FIND_TERM);
         });
+        terms = Record(FIND_TERM);
     }
 
     std::string FieldText() {
@@ -47,7 +47,7 @@ public:
         });
     }
 
-    std::shared_ptr<MessageRecorder::Recording> terms;
+    MessageRecorder* terms = nullptr;
 };
 
 struct KeyCase {
@@ -73,25 +73,60 @@ const KeyCase kKeyCases[] = {
     {"ZNeverCompletes", true, {"zoo"}, "z", 0, "z", {1, 1}, 0, 0},
     {"DigitNeverCompletes", true, {"1a"}, "1", 0, "1", {1, 1}, 0, 0},
     {"SpaceNeverCompletes", true, {" x"}, " ", 0, " ", {1, 1}, 0, 0},
+    {"MultiByteCharacterNeverCompletes",
+     true,
+     {"\xc3\xa9t\xc3\xa9"},
+     "\xc3\xa9",
+     0,
+     "\xc3\xa9",
+     {2, 2},
+     0,
+     0},
     {"ModifiedLetterGoesToTheField", true, {"cat"}, "c", B_OPTION_KEY, "c", {1, 1}, 0, 0},
-    {"ReturnAfterBackspaceGoesToTheField", true, {}, "ab" + kBackspace + "\n", 0, "a", {1, 1},
-     0, 0},
-    {"SecondReturnAfterBackspaceLooksUp", true, {}, "ab" + kBackspace + "\n\n", 0, "a", {1, 1},
-     1, 0},
+    {"ReturnAfterBackspaceGoesToTheField",
+     true,
+     {},
+     "ab" + kBackspace + "\n",
+     0,
+     "a",
+     {1, 1},
+     0,
+     0},
+    {"SecondReturnAfterBackspaceLooksUp",
+     true,
+     {},
+     "ab" + kBackspace + "\n\n",
+     0,
+     "a",
+     {1, 1},
+     1,
+     0},
     {"DownWithoutCandidateBeeps", true, {"dog"}, "c" + kDown, 0, "c", {1, 1}, 0, 1},
     {"EveryDownWithoutCandidateBeeps", true, {"dog"}, "c" + kDown + kDown, 0, "c", {1, 1}, 0, 2},
     {"DownShowsTheFirstCandidate", true, {"cab", "cot"}, "c" + kDown, 0, "cab", {1, 3}, 0, 0},
     {"SecondDownTheSecond", true, {"cab", "cot"}, "c" + kDown + kDown, 0, "cot", {1, 3}, 0, 0},
-    {"ThirdDownStaysOnTheLast", true, {"cab", "cot"}, "c" + kDown + kDown + kDown, 0, "cot",
-     {1, 3}, 0, 0},
-    {"FourthDownStartsOver", true, {"cab", "cot"}, "c" + kDown + kDown + kDown + kDown, 0,
-     "cab", {1, 3}, 0, 0},
+    {"ThirdDownStaysOnTheLast",
+     true,
+     {"cab", "cot"},
+     "c" + kDown + kDown + kDown,
+     0,
+     "cot",
+     {1, 3},
+     0,
+     0},
+    {"FourthDownStartsOver",
+     true,
+     {"cab", "cot"},
+     "c" + kDown + kDown + kDown + kDown,
+     0,
+     "cab",
+     {1, 3},
+     0,
+     0},
     {"UpGoesBack", true, {"cab", "cot"}, "c" + kDown + kDown + kUp, 0, "cab", {1, 3}, 0, 0},
-    {"DownInAnEmptyFieldSelectsTheFirstWord", true, {"cab", "dog"}, kDown, 0, "cab", {0, 3}, 0,
-     0},
+    {"DownInAnEmptyFieldSelectsTheFirstWord", true, {"cab", "dog"}, kDown, 0, "cab", {0, 3}, 0, 0},
     {"WithoutPredictionNothingCompletes", false, {"cat"}, "ca", 0, "ca", {2, 2}, 0, 0},
-    {"WithoutPredictionArrowsGoToTheField", false, {"cat"}, "ca" + kDown, 0, "ca", {2, 2}, 0,
-     0},
+    {"WithoutPredictionArrowsGoToTheField", false, {"cat"}, "ca" + kDown, 0, "ca", {2, 2}, 0, 0},
     {"WithoutPredictionReturnLooksUp", false, {"cat"}, "ca\n", 0, "ca", {2, 2}, 1, 0},
     {"WithoutPredictionEscapeGoesToTheField", false, {}, "a" + kEscape, 0, "a", {1, 1}, 0, 0},
 };
@@ -105,10 +140,9 @@ TEST_P(KeySequences, LeaveTheFieldAndPostLookups) {
         Locked([&] { window->searchState = 2; });
     const int32 beepsBefore = BeepCount();
     Type(c.keys, c.modifiers);
-    Settle();
     EXPECT_EQ(FieldText(), c.text);
     EXPECT_EQ(FieldSelection(), c.selection);
-    EXPECT_EQ(Recorded(*terms).size(), c.terms);
+    EXPECT_EQ(terms->Messages().size(), c.terms);
     EXPECT_EQ(BeepCount() - beepsBefore, c.beeps);
 }
 
@@ -120,12 +154,9 @@ class EscapeInState : public InputFilterTest, public testing::WithParamInterface
 TEST_P(EscapeInState, StopsOnlyABusyWindow) {
     StartWithHistory(true, {});
     Locked([&] { window->searchState = GetParam(); });
-    const std::string printed = PrintedBy([&] {
-        Type(kEscape);
-        Settle();
-    });
+    const std::string printed = PrintedBy([&] { Type(kEscape); });
     const bool busy = GetParam() != -1 && GetParam() != 0;
-    EXPECT_EQ(Recorded(*terms).size(), busy ? 1u : 0u);
+    EXPECT_EQ(terms->Messages().size(), busy ? 1u : 0u);
     EXPECT_NE(printed.find("HandleKeys:\tCaught a B_ESCAPE\nHandleKeys:\tCurrently Searching = " +
                            std::to_string(GetParam()) + "\n"),
               std::string::npos)
@@ -134,19 +165,20 @@ TEST_P(EscapeInState, StopsOnlyABusyWindow) {
               busy);
 }
 
+namespace {
+
 std::string StateName(const testing::TestParamInfo<int32>& info) {
     const char* const names[] = {"NothingYet", "Reset", "Searching", "Results", "About"};
     return names[info.param + 1];
 }
 
+} // namespace
+
 INSTANTIATE_TEST_SUITE_P(States, EscapeInState, testing::Values(-1, 0, 1, 2, 3), StateName);
 
 TEST_F(InputFilterTest, ACompletionPrintsWhatItDid) {
     StartWithHistory(true, {"cat"});
-    const std::string printed = PrintedBy([&] {
-        Type("c");
-        Settle();
-    });
+    const std::string printed = PrintedBy([&] { Type("c"); });
     for (const char* line : {
              "HandleKeys:\tEntered\nHandleKeys:\tCharacter value = 99\n",
              "HandleKeys:\tNormal Character\nHandleKeys:\t\"c\" was caught\n",

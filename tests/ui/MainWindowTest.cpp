@@ -4,8 +4,10 @@
 // quitting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
+#include <tuple>
 
 #include "AppDefs.h"
 #include "Button.h"
@@ -16,7 +18,6 @@
 #include "StringView.h"
 #include "TextControl.h"
 #include "app/Constants.h"
-#include "library/XMLPrefs.h"
 #include "settings/DProxyWindow.h"
 #include "settings/Settings.h"
 #include "tests/lookup/StdoutCapture.h"
@@ -56,12 +57,10 @@ public:
     Shown WindowShows() {
         return Locked([&] {
             DView* view = window->mainView;
-            const bool enabled[] = {window->reloadItem->IsEnabled(),
-                                    window->xmlUpdateItem->IsEnabled(),
-                                    window->programUpdateItem->IsEnabled(),
-                                    view->sourceMenu->IsEnabled(),
-                                    view->historyMenu->IsEnabled(),
-                                    view->termControl->IsEnabled()};
+            const bool enabled[] = {
+                window->reloadItem->IsEnabled(),        window->xmlUpdateItem->IsEnabled(),
+                window->programUpdateItem->IsEnabled(), view->sourceMenu->IsEnabled(),
+                view->historyMenu->IsEnabled(),         view->termControl->IsEnabled()};
             return Shown{window->searchState,
                          window->Frame().Height(),
                          view->lookupButton->Label(),
@@ -87,6 +86,13 @@ public:
     }
 };
 
+// A lookup that fails at once: nothing listens at the "Refused" source's port.
+void FailALookup(MainWindowTest& test) {
+    test.Post(SourceMessage(2));
+    test.Post(FIND_TERM);
+    ASSERT_TRUE(test.WaitUntil([&] { return test.window->lookupFailed; }));
+}
+
 // A status of "*" is the lookup's progress, whatever it reads.
 struct StateCase {
     const char* name;
@@ -97,7 +103,8 @@ struct StateCase {
 class StateTable : public MainWindowTest, public testing::WithParamInterface<StateCase> {};
 
 const StateCase kStates[] = {
-    {"Constructed", [](MainWindowTest&) {},
+    {"Constructed",
+     [](MainWindowTest&) {},
      {-1, kIdleHeight, "Lookup", 6, "Verbarium", "Waiting...", false}},
     {"Searching",
      [](MainWindowTest& test) {
@@ -105,7 +112,8 @@ const StateCase kStates[] = {
          test.Settle();
      },
      {1, kGrownHeight, "Stop", 0, "Verbarium... Searching", "*", true}},
-    {"ResultsShown", [](MainWindowTest& test) { test.ShowResults(); },
+    {"ResultsShown",
+     [](MainWindowTest& test) { test.ShowResults(); },
      {2, kGrownHeight, "Clear", 0, "Verbarium: 1 of 3", "Done", true}},
     {"About",
      [](MainWindowTest& test) {
@@ -116,6 +124,19 @@ const StateCase kStates[] = {
     {"EnoughAfterAbout",
      [](MainWindowTest& test) {
          test.Post(SHOW_ABOUT);
+         test.Post(FIND_TERM);
+         test.Settle();
+     },
+     {0, kIdleHeight, "Lookup", 6, "Verbarium", "Waiting...", false}},
+    {"Failed",
+     [](MainWindowTest& test) {
+         FailALookup(test);
+         test.Settle();
+     },
+     {1, kGrownHeight, "Clear", 0, "Verbarium... Error", "Error connecting to source", true}},
+    {"ClearAfterFailure",
+     [](MainWindowTest& test) {
+         FailALookup(test);
          test.Post(FIND_TERM);
          test.Settle();
      },
@@ -163,7 +184,8 @@ TEST_F(MainWindowTest, StopKillsARunningLookup) {
     thread_info info;
     EXPECT_NE(get_thread_info(lookup, &info), B_OK) << "the lookup thread has ended";
     EXPECT_TRUE(slowServer->WaitForClientClose(2000)) << "the killed lookup closed its connection";
-    EXPECT_EQ(WindowShows(), (Shown{0, kIdleHeight, "Lookup", 6, "Verbarium", "Waiting...", false}));
+    EXPECT_EQ(WindowShows(),
+              (Shown{0, kIdleHeight, "Lookup", 6, "Verbarium", "Waiting...", false}));
     Locked([&] {
         EXPECT_EQ(window->searchThread, 0);
         EXPECT_STREQ(window->mainView->termControl->Text(), "") << "the input is cleared";
@@ -201,8 +223,8 @@ TEST_F(MainWindowTest, AWordFromTheResultsIsLookedUpWithoutGrowingAgain) {
         EXPECT_FALSE(window->wordSearchPending);
         EXPECT_EQ(window->searchTerm, "hide");
     });
-    EXPECT_EQ(HistoryMenu(), (std::vector<std::pair<std::string, char>>{{"house", '1'},
-                                                                         {"hide", '2'}}));
+    EXPECT_EQ(HistoryMenu(),
+              (std::vector<std::pair<std::string, char>>{{"house", '1'}, {"hide", '2'}}));
 
     // Stopping shrinks the window by the growth it had once.
     Post(FIND_TERM);
@@ -212,14 +234,19 @@ TEST_F(MainWindowTest, AWordFromTheResultsIsLookedUpWithoutGrowingAgain) {
 
 TEST_F(MainWindowTest, ChangeSourceMarksTheItemAndStoresIt) {
     StartWithSources();
-    BMessage second(CHANGE_SOURCE);
-    second.AddInt8("sourceNumber", 1);
-    Post(second);
+    Post(SourceMessage(1));
     Settle();
     Locked([&] {
         EXPECT_EQ(window->sourceNumber, 1);
         EXPECT_EQ(app->settings->GetDatabase(), 1);
         EXPECT_EQ(window->mainView->sourceMenu->FindMarkedIndex(), 1);
+    });
+
+    // The third source's item has the shortcut Command+3.
+    Type("3", B_COMMAND_KEY);
+    Locked([&] {
+        EXPECT_EQ(window->sourceNumber, 2);
+        EXPECT_EQ(window->mainView->sourceMenu->FindMarkedIndex(), 2);
     });
 
     Post(CHANGE_SOURCE);
@@ -238,15 +265,15 @@ TEST_F(MainWindowTest, TheHistoryKeepsTheLastTenWordsWithTheirSlotDigits) {
 
     // The eleventh word took the first slot, whose digit is 1; the menu lists oldest first.
     EXPECT_EQ(HistoryMenu(), (std::vector<std::pair<std::string, char>>{{"w2", '2'},
-                                                                         {"w3", '3'},
-                                                                         {"w4", '4'},
-                                                                         {"w5", '5'},
-                                                                         {"w6", '6'},
-                                                                         {"w7", '7'},
-                                                                         {"w8", '8'},
-                                                                         {"w9", '9'},
-                                                                         {"w10", '0'},
-                                                                         {"w11", '1'}}));
+                                                                        {"w3", '3'},
+                                                                        {"w4", '4'},
+                                                                        {"w5", '5'},
+                                                                        {"w6", '6'},
+                                                                        {"w7", '7'},
+                                                                        {"w8", '8'},
+                                                                        {"w9", '9'},
+                                                                        {"w10", '0'},
+                                                                        {"w11", '1'}}));
     Locked([&] {
         EXPECT_EQ(window->historyNext, 1);
         EXPECT_STREQ(window->historyItems[0]->Label(), "w11");
@@ -254,7 +281,6 @@ TEST_F(MainWindowTest, TheHistoryKeepsTheLastTenWordsWithTheirSlotDigits) {
 
     // Command+Control+0 looks the word of slot 9 up again.
     Type("0", B_COMMAND_KEY | B_CONTROL_KEY);
-    Settle();
     EXPECT_EQ(WindowShows().searchState, 1);
     Locked([&] { EXPECT_EQ(window->searchTerm, "w10"); });
 }
@@ -298,6 +324,19 @@ INSTANTIATE_TEST_SUITE_P(
                                &DWindow::checkUpdate, &Settings::GetCheckUpdate}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MainWindowTest, AboutShowsTheVersionAndTheReadmeNote) {
+    StartWithSources();
+    Post(SHOW_ABOUT);
+    Settle();
+    const std::string text = Locked([&] { return std::string(window->textView->Text()); });
+    EXPECT_EQ(text.rfind("Verbarium v0.9.5\n\n", 0), 0u) << text;
+    EXPECT_NE(text.find("Read the 'readme' file, for more information. Not alot\tto say here.\n\n"),
+              std::string::npos)
+        << text;
+    const std::string last = "Modified \"Swapling\" source code included in distribution.\n";
+    EXPECT_EQ(text.substr(text.size() - last.size()), last);
+}
+
 TEST_F(MainWindowTest, CommandsOfTheIdleWindowAreIgnoredWhileResultsShow) {
     StartWithSources();
     ShowResults();
@@ -336,7 +375,6 @@ TEST_F(MainWindowTest, NextAndPreviousPageOnlyThroughShownResults) {
     EXPECT_EQ(page(), std::make_tuple(std::string("Verbarium: 1 of 3"), false, true));
     // Command+Right arrow is the window's shortcut for the next definition.
     Type(std::string(1, B_RIGHT_ARROW), B_COMMAND_KEY);
-    Settle();
     EXPECT_EQ(page(), std::make_tuple(std::string("Verbarium: 2 of 3"), true, true));
     Post(NEXT_DEF);
     Post(NEXT_DEF);
@@ -379,6 +417,17 @@ TEST_F(MainWindowTest, TheProxyCommandOpensOneWindowAndBringsItForward) {
     EXPECT_EQ(app->CountWindows(), 2);
 }
 
+TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWithTheProxyWindowOpen) {
+    StartWithSources();
+    Post(USE_PROXY);
+    ASSERT_NE(FindWindow("Proxy Settings", kWaitLimit), 0u);
+    // The proxy window quits after the main window has gone, and must not post to it then.
+    Quit();
+    EXPECT_EQ(FindWindow("Proxy Settings"), 0u);
+    EXPECT_NE(ReadFileText(SettingsPath()).find("SaveWindow: true\n"), std::string::npos);
+}
+
+// A null button closes the window with its close box.
 struct ProxyCase {
     const char* name;
     const char* button;
@@ -396,24 +445,36 @@ TEST_P(ProxyButtons, StoreTheChoiceAndClose) {
     ASSERT_NE(proxy, 0u);
     ASSERT_TRUE(WaitForUpdate(proxy));
     DProxyWindow* opened = Locked([&] { return window->proxyWindow; });
+    // Nothing here may fail with the proxy window locked.
     ASSERT_TRUE(opened->Lock());
     BView* background = opened->FindView("Whee");
-    ASSERT_NE(background, nullptr);
-    auto* address = dynamic_cast<BTextControl*>(background->ChildAt(0));
-    auto* port = dynamic_cast<BTextControl*>(background->ChildAt(1));
+    auto* address =
+        background != nullptr ? dynamic_cast<BTextControl*>(background->ChildAt(0)) : nullptr;
+    auto* port =
+        background != nullptr ? dynamic_cast<BTextControl*>(background->ChildAt(1)) : nullptr;
+    const std::string shownAddress = address != nullptr ? address->Text() : "";
+    const std::string shownPort = port != nullptr ? port->Text() : "";
+    if (address != nullptr && port != nullptr) {
+        address->SetText("proxy.example");
+        port->SetText(GetParam().port);
+    }
+    BView* button = GetParam().button != nullptr ? opened->FindView(GetParam().button) : nullptr;
+    const BPoint middle = button != nullptr
+                              ? button->ConvertToWindow(BPoint(button->Bounds().Width() / 2,
+                                                               button->Bounds().Height() / 2))
+                              : BPoint();
+    opened->Unlock();
     ASSERT_NE(address, nullptr);
     ASSERT_NE(port, nullptr);
-    EXPECT_STREQ(address->Text(), "old.example");
-    EXPECT_STREQ(port->Text(), "3128");
-    address->SetText("proxy.example");
-    port->SetText(GetParam().port);
-    BView* button = opened->FindView(GetParam().button);
-    ASSERT_NE(button, nullptr);
-    const BPoint middle = button->ConvertToWindow(
-        BPoint(button->Bounds().Width() / 2, button->Bounds().Height() / 2));
-    opened->Unlock();
+    EXPECT_EQ(shownAddress, "old.example");
+    EXPECT_EQ(shownPort, "3128");
 
-    Click(proxy, middle);
+    if (GetParam().button != nullptr) {
+        ASSERT_NE(button, nullptr);
+        Click(proxy, middle);
+    } else {
+        PressCloseBox(proxy);
+    }
     ASSERT_TRUE(WaitUntil([&] { return window->proxyWindow == nullptr; }));
     Locked([&] {
         EXPECT_EQ(app->settings->GetProxy(), GetParam().proxyOn);
@@ -433,14 +494,13 @@ TEST_P(ProxyButtons, StoreTheChoiceAndClose) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, ProxyButtons,
-                         testing::Values(ProxyCase{"OkayReadsTheLeadingDigits", "okay", "81abc",
-                                                   true, 81},
-                                         ProxyCase{"OkayWithoutDigitsStoresZero", "okay", "abc",
-                                                   true, 0},
-                                         ProxyCase{"CancelStoresOnlyProxyOff", "cancel", "81",
-                                                   false, 3128}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ProxyButtons,
+    testing::Values(ProxyCase{"OkayReadsTheLeadingDigits", "okay", "81abc", true, 81},
+                    ProxyCase{"OkayWithoutDigitsStoresZero", "okay", "abc", true, 0},
+                    ProxyCase{"CancelStoresOnlyProxyOff", "cancel", "81", false, 3128},
+                    ProxyCase{"CloseBoxStoresNothing", nullptr, "81", false, 3128}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct QuitCase {
     const char* name;
@@ -459,9 +519,7 @@ TEST_P(QuitStores, TheIdleFrameAndTheFlags) {
         ShowResults();
     Post(COLOUR_RESULTS);
     Post(STARTUP_UPDATE);
-    BMessage source(CHANGE_SOURCE);
-    source.AddInt8("sourceNumber", 1);
-    Post(source);
+    Post(SourceMessage(1));
     Settle();
     Quit();
 

@@ -1,9 +1,10 @@
 // MessageRecorder: a common filter for a window that keeps a copy of every message with one
 // code and consumes it, so a test sees what the window's views posted without the window
-// acting on it. The window owns the filter; the recording outlives it.
+// acting on it. The window does not own its filters: the test deletes the recorder once the
+// window has gone. Header only, so that the tests of other layers that use ProgramTest.cpp
+// need nothing more.
 #pragma once
 
-#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -12,21 +13,21 @@
 
 class MessageRecorder : public BMessageFilter {
 public:
-    struct Recording {
-        std::mutex lock;
-        std::vector<BMessage> messages;
-    };
+    explicit MessageRecorder(uint32 what) : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE, what) {}
 
-    // Adds a recorder for messages with this code to the window (which must be locked).
-    static std::shared_ptr<Recording> Attach(BLooper* window, uint32 what);
+    filter_result Filter(BMessage* message, BHandler** /*target*/) override {
+        std::lock_guard<std::mutex> guard(fLock);
+        fMessages.push_back(*message);
+        return B_SKIP_MESSAGE;
+    }
 
-    filter_result Filter(BMessage* message, BHandler** target) override;
+    // The messages recorded so far.
+    std::vector<BMessage> Messages() {
+        std::lock_guard<std::mutex> guard(fLock);
+        return fMessages;
+    }
 
 private:
-    MessageRecorder(uint32 what, std::shared_ptr<Recording> recording);
-
-    std::shared_ptr<Recording> fRecording;
+    std::mutex fLock;
+    std::vector<BMessage> fMessages;
 };
-
-// The messages recorded so far.
-std::vector<BMessage> Recorded(MessageRecorder::Recording& recording);

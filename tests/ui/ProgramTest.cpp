@@ -2,6 +2,7 @@
 
 #include "AppDefs.h"
 #include "DisplayServer.h"
+#include "Ports.h"
 #include "TextControl.h"
 #include "app/Constants.h"
 #include "ui/DView.h"
@@ -12,10 +13,9 @@ namespace {
 
 // The settings file the program ships with.
 const std::vector<std::pair<std::string, std::string>> kDefaultSettings = {
-    {"Left", "235.00"},      {"Right", "614.00"},    {"Top", "327.00"},
-    {"Bottom", "444.00"},    {"SaveWindow", "true"}, {"Database", "0"},
-    {"Colour", "true"},      {"ClearInput", "true"}, {"UseProxy", "false"},
-    {"ProxyAddr", "0"},      {"ProxyPort", "0"},     {"CheckUpdate", "false"},
+    {"Left", "235.00"},      {"Right", "614.00"},    {"Top", "327.00"},  {"Bottom", "444.00"},
+    {"SaveWindow", "true"},  {"Database", "0"},      {"Colour", "true"}, {"ClearInput", "true"},
+    {"UseProxy", "false"},   {"ProxyAddr", "0"},     {"ProxyPort", "0"}, {"CheckUpdate", "false"},
     {"PredictText", "true"}, {"XMLVersion", "0001"},
 };
 
@@ -73,6 +73,12 @@ std::string SettingsText(const std::vector<std::pair<std::string, std::string>>&
     return text;
 }
 
+BMessage SourceMessage(int8 source) {
+    BMessage message(CHANGE_SOURCE);
+    message.AddInt8("sourceNumber", source);
+    return message;
+}
+
 void ProgramTest::TearDown() {
     if (app != nullptr)
         Quit();
@@ -96,14 +102,16 @@ void ProgramTest::Start(const std::string& settings, const std::string& library)
     Settle();
 }
 
-void ProgramTest::StartWithSources(const std::vector<std::pair<std::string, std::string>>& changes) {
+void ProgramTest::StartWithSources(
+    const std::vector<std::pair<std::string, std::string>>& changes) {
     slowServer = std::make_unique<FaultServer>(FaultServer::Behaviour::kTrickle);
     ASSERT_EQ(slowServer->Start(), "");
     server = std::make_unique<FaultServer>(FaultServer::Behaviour::kReply,
                                            ReadFileText(TEST_FIXTURE_DIR "/gcide_house.raw"));
     ASSERT_EQ(server->Start(), "");
     Start(SettingsText(changes), LibraryText({{"Slow", "remote", slowServer->Port()},
-                                              {"Dict", "remote", server->Port()}}));
+                                              {"Dict", "remote", server->Port()},
+                                              {"Refused", "remote", FindFreePort()}}));
 }
 
 void ProgramTest::Quit() {
@@ -116,6 +124,13 @@ void ProgramTest::Quit() {
     delete app;
     app = nullptr;
     window = nullptr;
+    fRecorders.clear();
+}
+
+MessageRecorder* ProgramTest::Record(uint32 what) {
+    fRecorders.push_back(std::make_unique<MessageRecorder>(what));
+    Locked([&] { window->AddCommonFilter(fRecorders.back().get()); });
+    return fRecorders.back().get();
 }
 
 void ProgramTest::Post(uint32 what) {
@@ -141,9 +156,7 @@ void ProgramTest::LookUpAndStop(const char* word) {
 
 void ProgramTest::ShowResults() {
     Locked([&] { window->mainView->termControl->SetText("house"); });
-    BMessage source(CHANGE_SOURCE);
-    source.AddInt8("sourceNumber", 1);
-    Post(source);
+    Post(SourceMessage(1));
     Post(FIND_TERM);
     ASSERT_TRUE(WaitUntil([&] { return window->searchState == 2; }));
     ASSERT_TRUE(WaitUntil([&] { return BString(window->Title()) == "Verbarium: 1 of 3"; }));
@@ -168,5 +181,6 @@ void ProgramTest::ShowDefinitions(const std::vector<std::string>& definitions, c
 void ProgramTest::Type(const std::string& keys, uint32 modifiers) {
     SetModifiers(modifiers);
     TypeText(token, keys.c_str());
+    Settle();
     SetModifiers(0);
 }

@@ -16,6 +16,7 @@
 #include "FaultServer.h"
 #include "HeadlessDisplay.h"
 #include "Message.h"
+#include "MessageRecorder.h"
 #include "TestHome.h"
 #include "app/DApplication.h"
 #include "ui/DWindow.h"
@@ -33,15 +34,19 @@ std::string LibraryText(const std::vector<TestSource>& sources);
 // The default settings file, with the values of some keys replaced ({"Database", "2"}).
 std::string SettingsText(const std::vector<std::pair<std::string, std::string>>& changes = {});
 
+// The source menu's message for the source with this index.
+BMessage SourceMessage(int8 source);
+
 class ProgramTest : public testing::Test {
 public:
     void TearDown() override;
 
     // Writes the two files and starts the program; the main window is shown and drawn.
     void Start(const std::string& settings, const std::string& library);
-    // Starts with the default settings changed as given and two sources: "Slow", whose server
-    // answers a byte at a time and never ends, so that its lookups run until they are stopped,
-    // and "Dict" (index 1), whose server sends a DICT reply of three definitions.
+    // Starts with the default settings changed as given and three sources: "Slow", whose
+    // server answers a byte at a time and never ends, so that its lookups run until they are
+    // stopped; "Dict" (index 1), whose server sends a DICT reply of three definitions; and
+    // "Refused" (index 2), at a port where nothing listens.
     void StartWithSources(const std::vector<std::pair<std::string, std::string>>& changes = {});
     // Closes the main window with its close box and waits until the program has ended and
     // the application object (and with it the settings store) is gone.
@@ -83,7 +88,11 @@ public:
     // would, with the word field holding word.
     void ShowDefinitions(const std::vector<std::string>& definitions, const char* word = "");
 
-    // Types text into the focus view, key by key, with these modifiers held.
+    // From now on, messages to the window with this code are recorded instead of handled.
+    MessageRecorder* Record(uint32 what);
+
+    // Types the keys into the window, one by one, with these modifiers held until the window
+    // has handled them (and what they made it post to itself).
     void Type(const std::string& keys, uint32 modifiers = 0);
 
     TestHome home;
@@ -95,4 +104,5 @@ public:
 
 private:
     std::thread fLoop;
+    std::vector<std::unique_ptr<MessageRecorder>> fRecorders;
 };

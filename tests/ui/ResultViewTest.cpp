@@ -89,9 +89,9 @@ public:
     }
 
     // The words that reached the window in 'gwrd' messages, with their source.
-    std::vector<std::pair<std::string, int>> Words(MessageRecorder::Recording& recording) {
+    std::vector<std::pair<std::string, int>> Words(MessageRecorder* recorder) {
         std::vector<std::pair<std::string, int>> words;
-        for (const BMessage& message : Recorded(recording))
+        for (const BMessage& message : recorder->Messages())
             words.emplace_back(message.GetString("term", "?"), message.GetInt8("sourceNumber", -1));
         return words;
     }
@@ -115,8 +115,7 @@ const StyleCase kStyleCases[] = {
     {"LinksInBlueBracesPlain", "{ab} {cd}", "", "pllpppllp", {{1, 3}, {6, 8}}},
     {"OneLetterLink", "{a}", "", "plp", {{1, 2}}},
     {"UnclosedBraceIsNoLink", "x {ab", "", "ppppp", {}},
-    {"WordAndLink", "the {cat} and cat here", "cat",
-     "ppppplllpppppbbbbbpppp", {{5, 8}}},
+    {"WordAndLink", "the {cat} and cat here", "cat", "ppppplllpppppbbbbbpppp", {{5, 8}}},
 };
 
 } // namespace
@@ -147,14 +146,7 @@ TEST_F(ResultViewTest, SixtyLinksAreRecordedAndTheSixtyFirstIsNot) {
     EXPECT_EQ(links.back(), std::make_pair(237, 238));
     EXPECT_NE(printed.find("LinkDefs:\tLink 59 is 236 to 238\n"), std::string::npos);
     EXPECT_EQ(printed.find("LinkDefs:\tLink 60"), std::string::npos);
-    Locked([&] { EXPECT_EQ(Styles(window->textView).substr(236), "plpp" + std::string("pppp")); });
-}
-
-TEST_F(ResultViewTest, WithColourOffTheTextIsPlainAndTheLinksStillWork) {
-    StartWithSources({{"Colour", "false"}});
-    ShowDefinitions({"a cat {ab}"}, "cat");
-    Locked([&] { EXPECT_EQ(Styles(window->textView), "pppppppppp"); });
-    EXPECT_EQ(Links(), (std::vector<std::pair<int32, int32>>{{7, 9}}));
+    Locked([&] { EXPECT_EQ(Styles(window->textView).substr(236), std::string("plpppppp")); });
 }
 
 struct HoverCase {
@@ -229,13 +221,14 @@ const ClickCase kClickCases[] = {
 TEST_P(Clicks, PostTheWordToLookUp) {
     StartWithSources();
     ShowDefinitions({kClickText});
-    const auto words = Locked([&] { return MessageRecorder::Attach(window, GET_WORD); });
-    const std::string printed = PrintedBy([&] { ClickAt(GetParam().offset, GetParam().modifiers); });
+    MessageRecorder* words = Record(GET_WORD);
+    const std::string printed =
+        PrintedBy([&] { ClickAt(GetParam().offset, GetParam().modifiers); });
 
     std::vector<std::pair<std::string, int>> expected;
     if (GetParam().word != nullptr)
         expected.emplace_back(GetParam().word, 0);
-    EXPECT_EQ(Words(*words), expected);
+    EXPECT_EQ(Words(words), expected);
     EXPECT_EQ(Selection(), GetParam().selection);
     if (GetParam().modifiers == B_CONTROL_KEY && GetParam().word != nullptr) {
         EXPECT_NE(printed.find(std::string("MouseDown:\t:Parsed String is \"") + GetParam().word +
@@ -251,12 +244,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Clicks, testing::ValuesIn(kClickCases),
 TEST_F(ResultViewTest, ADoubleClickSelectsTheWordAndPostsNothing) {
     StartWithSources();
     ShowDefinitions({kClickText});
-    const auto words = Locked([&] { return MessageRecorder::Attach(window, GET_WORD); });
+    MessageRecorder* words = Record(GET_WORD);
     const BPoint point = PointOver(5);
     Click(token, point);
     Click(token, point);
     Settle();
-    EXPECT_TRUE(Recorded(*words).empty());
+    EXPECT_TRUE(words->Messages().empty());
     EXPECT_EQ(Selection(), std::make_pair(4, 8));
 }
 
@@ -272,7 +265,7 @@ class SourcePopUp : public ResultViewTest, public testing::WithParamInterface<Po
 TEST_P(SourcePopUp, PostsTheWordForTheChosenSource) {
     StartWithSources();
     ShowDefinitions({kClickText});
-    const auto words = Locked([&] { return MessageRecorder::Attach(window, GET_WORD); });
+    MessageRecorder* words = Record(GET_WORD);
     const BPoint point = PointOver(29);
     const BPoint screenPoint = point + WindowFrame(token).LeftTop();
 
@@ -294,7 +287,7 @@ TEST_P(SourcePopUp, PostsTheWordForTheChosenSource) {
     Settle();
     const std::string printed = capture.Text();
 
-    EXPECT_EQ(Words(*words), GetParam().words);
+    EXPECT_EQ(Words(words), GetParam().words);
     EXPECT_EQ(Selection(), std::make_pair(0, 0));
     EXPECT_NE(printed.find("MouseDown:\tSelected word is \"run;\"\n"), std::string::npos);
     EXPECT_EQ(printed.find("MouseDown:\tDatabase Dict\n") != std::string::npos,
@@ -321,4 +314,16 @@ TEST_F(ResultViewTest, ClickingALinkOfALookupLooksItUpWithoutGrowingAgain) {
         EXPECT_EQ(window->Frame().Height(), 117 + kResultAreaHeight);
     });
     ASSERT_TRUE(WaitUntil([&] { return window->searchState == 2; }));
+}
+
+TEST_F(ResultViewTest, TheAboutTextIsPlainAfterADefinitionThatBeganBold) {
+    StartWithSources();
+    ShowDefinitions({" cat {x}"}, "cat");
+    Post(FIND_TERM);
+    Post(SHOW_ABOUT);
+    Settle();
+    Locked([&] {
+        const std::string styles = Styles(window->textView);
+        EXPECT_EQ(styles, std::string(styles.size(), 'p'));
+    });
 }

@@ -10,7 +10,6 @@
 #include "AppDefs.h"
 #include "DisplayServer.h"
 #include "InterfaceDefs.h"
-#include "MenuItem.h"
 #include "PopUpMenu.h"
 #include "ProgramTest.h"
 #include "StringView.h"
@@ -87,11 +86,20 @@ protected:
 };
 
 const FailureCase kFailures[] = {
-    {"NoSettingsFile", false, "<LIBRARY></LIBRARY>",
-     "There was a problem opening the preference file", {"~DApp:\t\tDeleted settings\n"}},
-    {"NoLibraryFile", true, nullptr, "Error initiliasing XML Library file",
+    {"NoSettingsFile",
+     false,
+     "<LIBRARY></LIBRARY>",
+     "There was a problem opening the preference file",
+     {"~DApp:\t\tDeleted settings\n"}},
+    {"NoLibraryFile",
+     true,
+     nullptr,
+     "Error initiliasing XML Library file",
      {"~DApp:\t\tDeleted settings\n", "~DApp:\t\tDeleted prefs\n"}},
-    {"LibraryWithoutSources", true, "<!-- no sources -->\n", "Empty XML Library file",
+    {"LibraryWithoutSources",
+     true,
+     "<!-- no sources -->\n",
+     "Empty XML Library file",
      {"~DApp:\t\tDeleted settings\n", "~DApp:\t\tDeleted prefs\n"}},
 };
 
@@ -138,8 +146,7 @@ TEST_P(StartupFailure, ShowsTheProblemAndEndsWithoutAWindow) {
     lines.insert(lines.end(), c.deleted.begin(), c.deleted.end());
     lines.push_back("~DApp:\t\tExiting\n");
     EXPECT_TRUE(PrintedInOrder(printed, lines)) << printed;
-    EXPECT_EQ(printed.find("~DApp:\t\tDeleted prefs\n") != std::string::npos,
-              c.deleted.size() == 2)
+    EXPECT_EQ(printed.find("~DApp:\t\tDeleted prefs\n") != std::string::npos, c.deleted.size() == 2)
         << "only a library that was made is deleted";
     if (c.settingsFile) {
         EXPECT_NE(ReadFileText(folder + "/Verbarium").find("Left: 235.00\n"), std::string::npos)
@@ -171,15 +178,15 @@ TEST_P(StoredSource, OutsideTheLibraryIsResetToTheFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Indices, StoredSource,
-                         testing::Values(DatabaseCase{"2", 0}, DatabaseCase{"-1", 0},
-                                         DatabaseCase{"1", 1}));
+                         testing::Values(DatabaseCase{"3", 0}, DatabaseCase{"-1", 0},
+                                         DatabaseCase{"2", 2}));
 
 TEST_F(ProgramTest, ALibraryReloadSentToTheApplicationReachesTheWindow) {
     StartWithSources();
     const std::string printed = PrintedBy([&] {
         app->PostMessage(Reload_XML);
         ASSERT_TRUE(WaitUntil([&] {
-            return BString(window->statusView->Text()) == "Source library reloaded: 2 sources";
+            return BString(window->statusView->Text()) == "Source library reloaded: 3 sources";
         }));
     });
     EXPECT_NE(printed.find("DApplication:\tGot Reload_XML, passing to DWindow\n"),
