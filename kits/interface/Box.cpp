@@ -76,20 +76,32 @@ void BBox::Draw(BRect) {
         StrokeRect(rect);
     }
     SetHighColor(high);
-    if (fLabelView || fLabel.Length() == 0)
+    if (fLabelView) {
+        // The label view draws itself over the line; the gap beside it is the box's.
+        const BRect label = fLabelView->Frame();
+        EraseLine(
+            BRect(label.left - kLabelMargin, label.top, label.right + kLabelMargin, label.bottom));
+        return;
+    }
+    if (fLabel.Length() == 0)
         return;
     // The text label stands on a gap in the frame line.
     font_height height;
     GetFontHeight(&height);
     const float width = StringWidth(fLabel.String());
     const BRect bounds = Bounds();
-    SetHighColor(base);
-    FillRect(BRect(bounds.left + kLabelLeft, bounds.top,
-                   bounds.left + kLabelLeft + width + 2 * kLabelMargin - 1,
-                   bounds.top + std::ceil(height.ascent + height.descent)));
-    SetHighColor(high);
+    EraseLine(BRect(bounds.left + kLabelLeft, bounds.top,
+                    bounds.left + kLabelLeft + width + 2 * kLabelMargin - 1,
+                    bounds.top + std::ceil(height.ascent + height.descent)));
     DrawString(fLabel.String(), BPoint(bounds.left + kLabelLeft + kLabelMargin,
                                        bounds.top + std::ceil(height.ascent)));
+}
+
+void BBox::EraseLine(BRect gap) {
+    const rgb_color high = HighColor();
+    SetHighColor(BPrivate::Tint(ViewColor(), 1));
+    FillRect(gap);
+    SetHighColor(high);
 }
 
 void BBox::AttachedToWindow() {

@@ -31,6 +31,8 @@ private:
     void RemoveLabelView();
     // The rectangle of the frame line, which starts below the label's middle.
     BRect FrameRect() const;
+    // Fills the part of the frame line that a label interrupts with the box's colour.
+    void EraseLine(BRect gap);
 
     border_style fBorder;
     BString fLabel;

@@ -57,6 +57,12 @@ void AdoptParentColors(BView* view) {
     view->SetLowColor(color);
 }
 
+float LabelDivider(const BView* view, const char* label) {
+    if (label == nullptr || label[0] == '\0')
+        return 0;
+    return kLabelInset + std::ceil(view->StringWidth(label)) + 4;
+}
+
 float CentredBaseline(const BView* view, float top, float bottom) {
     font_height height;
     view->GetFontHeight(&height);

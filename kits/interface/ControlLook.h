@@ -13,6 +13,16 @@ namespace BPrivate {
 // The colour that marks the view with the keyboard focus.
 inline constexpr rgb_color kFocusColor = {0, 0, 229, 255};
 
+// A labelled control (a text field, a menu field) draws its label this far in from its left
+// edge, and its text this far in from the field's outer edge, so that labels and texts line
+// up down a column of controls.
+inline constexpr float kLabelInset = 1;
+inline constexpr float kFieldTextInset = 4;
+
+// Where a labelled control's field starts when the program sets no divider: after the label
+// and a gap; 0 without a label.
+float LabelDivider(const BView* view, const char* label);
+
 // factor below 1 darkens toward black, above 1 lightens toward white (2 is white). The
 // result is opaque.
 rgb_color Tint(rgb_color color, float factor);

@@ -305,9 +305,16 @@ BMenuItem* BMenu::HitItem(BPoint where) const {
     return nullptr;
 }
 
+bool BMenu::HoldsItem(const BMenuItem* item) const {
+    for (const BMenuItem* each : fItems) {
+        if (each == item || (each->Submenu() != nullptr && each->Submenu()->HoldsItem(item)))
+            return true;
+    }
+    return false;
+}
+
 bool BMenu::IsChoosable(const BMenuItem* item) const {
-    return item != nullptr && item->Menu() == this && item->IsSelectable() && item->IsEnabled() &&
-           item->Submenu() == nullptr;
+    return item != nullptr && item->Menu() == this && item->IsSelectable() && item->IsEnabled();
 }
 
 void BMenu::SelectItem(BMenuItem* item) {

@@ -72,7 +72,10 @@ public:
     // Kit-private: tracking and shortcuts.
     // The item whose frame holds the point (menu coordinates), null when none.
     BMenuItem* HitItem(BPoint where) const;
-    // Whether tracking may highlight and choose the item: enabled, no separator, no submenu.
+    // Whether the item is in this menu or in one of its submenus, however deep.
+    bool HoldsItem(const BMenuItem* item) const;
+    // Whether tracking may highlight the item, and choose it or open its submenu: enabled,
+    // no separator.
     bool IsChoosable(const BMenuItem* item) const;
     // Highlights the item (null: none).
     void SelectItem(BMenuItem* item);

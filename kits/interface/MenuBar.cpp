@@ -125,10 +125,11 @@ void BMenuBar::MenuClosed(BMessage* notice) {
     EndTracking();
     void* chosen = nullptr;
     notice->FindPointer("item", &chosen);
-    // The menu may have changed while it was open: only an item still in it is chosen.
+    // The menu may have changed while it was open: only an item still in it (or in one of
+    // its submenus) is chosen.
     BMenuItem* item = static_cast<BMenuItem*>(chosen);
-    if (menu != nullptr && item != nullptr && menu->IndexOf(item) >= 0)
-        menu->ChooseItem(item);
+    if (menu != nullptr && item != nullptr && menu->HoldsItem(item))
+        item->Menu()->ChooseItem(item);
 }
 
 void BMenuBar::EndTracking() {

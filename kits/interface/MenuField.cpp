@@ -1,7 +1,6 @@
 #include "MenuField.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "ControlLook.h"
 #include "InterfaceDefs.h"
@@ -17,17 +16,13 @@ float FieldHeight(const BView* view) {
     return BPrivate::MenuMetrics::LineHeight(view) + 2;
 }
 
-float DividerFor(const BView* view, const char* label) {
-    return label != nullptr && label[0] != '\0' ? std::ceil(view->StringWidth(label)) + 5 : 0;
-}
-
 } // namespace
 
 BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* menu,
                        uint32 resizingMode, uint32 flags)
     : BView(frame, name, resizingMode, flags), fLabel(label), fMenu(menu) {
     ResizeTo(Bounds().Width(), std::max(Bounds().Height(), FieldHeight(this)));
-    fDivider = DividerFor(this, label);
+    fDivider = BPrivate::LabelDivider(this, label);
     const BRect bounds = Bounds();
     fBar = new BPrivate::MenuFieldBar(BRect(fDivider, 0, bounds.right, bounds.bottom), menu);
     AddChild(fBar);
@@ -51,7 +46,7 @@ void BMenuField::Draw(BRect) {
     const BRect bounds = Bounds();
     const float baseline = BPrivate::CentredBaseline(this, bounds.top, bounds.bottom);
     SetHighColor(IsEnabled() ? rgb_color{0, 0, 0, 255} : BMenu::DisabledTextColor());
-    DrawString(fLabel.String(), BPoint(0, baseline));
+    DrawString(fLabel.String(), BPoint(BPrivate::kLabelInset, baseline));
 }
 
 void BMenuField::SetLabel(const char* label) {

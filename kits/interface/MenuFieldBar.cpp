@@ -7,7 +7,6 @@ namespace BPrivate {
 
 namespace {
 
-constexpr float kLabelInset = 5;
 constexpr float kArrowWidth = 12;
 
 // The label, cut at a character boundary and ended with "..." when it is wider than width.
@@ -54,10 +53,10 @@ void MenuFieldBar::Draw(BRect) {
     if (item == nullptr)
         return;
     const float baseline = CentredBaseline(this, bounds.top, bounds.bottom);
-    const float room = bounds.Width() - kLabelInset - kArrowWidth - 2;
+    const float room = bounds.Width() - kFieldTextInset - kArrowWidth - 2;
     SetHighColor(text);
     DrawString(FittedLabel(this, item->Label(), room).String(),
-               BPoint(bounds.left + kLabelInset, baseline));
+               BPoint(bounds.left + kFieldTextInset, baseline));
 }
 
 } // namespace BPrivate

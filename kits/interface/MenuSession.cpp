@@ -23,6 +23,7 @@ void MenuSession::Finish(BMenuItem* chosen, int32 switchTo) {
     if (fCancelled || fNotifyHandler == nullptr)
         return;
     BMessage notice(kMenuClosed);
+    notice.AddPointer("session", this);
     if (chosen != nullptr)
         notice.AddPointer("item", chosen);
     if (switchTo >= 0)

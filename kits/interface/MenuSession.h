@@ -12,9 +12,10 @@ class BMenuItem;
 namespace BPrivate {
 
 enum : uint32 {
-    // To the opener's handler when a session it did not cancel has finished: pointer "item"
-    // (the chosen item, absent when dismissed), int32 "switch" (index of another title of
-    // the bar that the pointer moved to, absent when none).
+    // To the opener's handler when a session it did not cancel has finished: pointer
+    // "session" (the MenuSession), pointer "item" (the chosen item, absent when dismissed),
+    // int32 "switch" (index of another title of the bar that the pointer moved to, absent
+    // when none).
     kMenuClosed = '_MCL',
     // To the menu window: close the menu without choosing.
     kMenuDismiss = '_MDS',

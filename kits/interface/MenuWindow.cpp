@@ -8,10 +8,13 @@
 #include "InterfaceDefs.h"
 #include "Menu.h"
 #include "MenuItem.h"
+#include "MenuMetrics.h"
 #include "MenuSession.h"
 #include "Message.h"
 
 namespace BPrivate {
+
+using MenuMetrics::kBorder;
 
 namespace {
 
@@ -31,6 +34,15 @@ BRect FrameOnScreen(BPoint where, float width, float height) {
 // the end of the opening click.
 constexpr float kClickSlop = 3;
 
+// To the window below from a submenu's: a pointer event outside the submenu, int32 "event"
+// (its code) and point "screen".
+constexpr uint32 kSubmenuPointer = '_MSP';
+
+// Whether the item opens a submenu, one with items to show.
+bool Opens(const BMenuItem* item) {
+    return item != nullptr && item->Submenu() != nullptr && item->Submenu()->CountItems() > 0;
+}
+
 constexpr uint32 kMenuWindowFlags = B_NOT_MOVABLE | B_NOT_RESIZABLE | B_NOT_CLOSABLE |
                                     B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE | B_WILL_ACCEPT_FIRST_CLICK;
 
@@ -43,24 +55,31 @@ void MenuWindow::Open(BMenu* menu, BPoint where, float minimumWidth,
     float width;
     float height;
     menu->GetPreferredSize(&width, &height);
-    MenuWindow* window = new MenuWindow(FrameOnScreen(where, width, height), menu, session,
-                                        std::move(titles), openTitle);
-    session->SetWindow(window);
-    // Held until the grab is on, so that no event can close the window before.
-    window->Lock();
-    window->Show();
-    window->SetMouseGrab(true);
-    DisplayServer::Default()->GetMouse(window->ServerToken(), &window->fOpenPointer, nullptr);
-    window->Unlock();
+    MenuWindow* window = new MenuWindow(FrameOnScreen(where, width, height), menu,
+                                        std::move(session), std::move(titles), openTitle, nullptr);
+    window->Start();
 }
 
 MenuWindow::MenuWindow(BRect frame, BMenu* menu, std::shared_ptr<MenuSession> session,
-                       std::vector<BRect> titles, int32 openTitle)
+                       std::vector<BRect> titles, int32 openTitle, MenuWindow* parent)
     : BWindow(frame, "", B_NO_BORDER_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL, kMenuWindowFlags),
-      fMenu(menu), fSession(std::move(session)), fTitles(std::move(titles)), fOpenTitle(openTitle) {
+      fMenu(menu), fSession(std::move(session)), fTitles(std::move(titles)), fOpenTitle(openTitle),
+      fParent(parent), fParentToken(parent != nullptr ? parent->ServerToken() : 0) {
     menu->MoveTo(0, 0);
     menu->ResizeTo(frame.Width() - 1, frame.Height() - 1);
     AddChild(menu);
+}
+
+void MenuWindow::Start() {
+    fSession->SetWindow(this);
+    // Held until the grab is on, so that no event can close the window before.
+    Lock();
+    Show();
+    SetMouseGrab(true);
+    DisplayServer::Default()->GetMouse(ServerToken(), &fOpenPointer, nullptr);
+    fOpenPointer = ConvertToScreen(fOpenPointer);
+    fLastPointer = fOpenPointer;
+    Unlock();
 }
 
 MenuWindow::~MenuWindow() {
@@ -80,11 +99,24 @@ void MenuWindow::DispatchMessage(BMessage* message, BHandler* target) {
     case B_MOUSE_MOVED: {
         BPoint where;
         if (message->FindPoint("where", &where) == B_OK)
-            MouseEvent(message->what, where);
+            PointerEvent(message->what, ConvertToScreen(where));
+        return;
+    }
+    case kSubmenuPointer: {
+        BPoint screen;
+        if (message->FindPoint("screen", &screen) == B_OK)
+            PointerEvent(static_cast<uint32>(message->GetInt32("event", 0)), screen);
         return;
     }
     case B_KEY_DOWN:
-        KeyEvent(message->GetString("bytes", ""));
+        // Keys typed while a submenu opens or closes may reach the wrong window of the
+        // chain: they go on to the newest open one.
+        if (fMenu == nullptr && fParent != nullptr)
+            fParent->PostMessage(message);
+        else if (fSubmenuWindow != nullptr)
+            fSubmenuWindow->PostMessage(message);
+        else
+            KeyEvent(message->GetString("bytes", ""));
         return;
     case B_KEY_UP:
     case B_MOUSE_WHEEL_CHANGED:
@@ -93,70 +125,171 @@ void MenuWindow::DispatchMessage(BMessage* message, BHandler* target) {
     case kMenuDismiss:
         Close(nullptr);
         return;
+    case kMenuClosed:
+        SubmenuClosed(message);
+        return;
     }
     BWindow::DispatchMessage(message, target);
 }
 
-void MenuWindow::MouseEvent(uint32 what, BPoint where) {
+void MenuWindow::PointerEvent(uint32 what, BPoint screen) {
     if (fMenu == nullptr)
         return;
-    const BPoint screen = ConvertToScreen(where);
+    // A move counts for where the pointer is now: one handed on from a submenu may come after
+    // the pointer has gone on into that submenu. Windows that open and close under the pointer
+    // bring moves where it stays put, which must not undo a selection made with the keys.
+    if (what == B_MOUSE_MOVED) {
+        DisplayServer::Default()->GetMouse(ServerToken(), &screen, nullptr);
+        screen = ConvertToScreen(screen);
+        if (screen == fLastPointer)
+            return;
+        fLastPointer = screen;
+    }
     const BPoint local = fMenu->ConvertFromScreen(screen);
-    const bool inside = fMenu->Bounds().Contains(local);
-    BMenuItem* item = inside ? fMenu->HitItem(local) : nullptr;
+    if (!fMenu->Bounds().Contains(local)) {
+        // The item whose submenu is open stays selected while the pointer is away.
+        if (what == B_MOUSE_MOVED && fSubmenu == nullptr)
+            fMenu->SelectItem(nullptr);
+        if (fParent != nullptr) {
+            BMessage forward(kSubmenuPointer);
+            forward.AddInt32("event", static_cast<int32>(what));
+            forward.AddPoint("screen", screen);
+            fParent->PostMessage(&forward);
+        } else {
+            OutsideEvent(what, screen);
+        }
+        return;
+    }
+    BMenuItem* item = fMenu->HitItem(local);
     if (!fMenu->IsChoosable(item))
         item = nullptr;
-    const int32 otherTitle = OtherTitleAt(screen);
 
     switch (what) {
-    case B_MOUSE_MOVED:
-        if (otherTitle >= 0)
-            Close(nullptr, otherTitle);
-        else
-            fMenu->SelectItem(item);
-        break;
     case B_MOUSE_DOWN:
         fPressed = true;
-        if (inside)
-            fMenu->SelectItem(item);
-        else
-            // Outside, or on this menu's own title, which closes it again.
-            Close(nullptr, otherTitle);
+        PointAt(item);
         break;
-    case B_MOUSE_UP:
+    case B_MOUSE_MOVED:
+        PointAt(item);
+        break;
+    case B_MOUSE_UP: {
         // A release elsewhere, or where the opening click was, leaves the menu open.
-        if (item != nullptr && (fPressed || std::abs(where.x - fOpenPointer.x) > kClickSlop ||
-                                std::abs(where.y - fOpenPointer.y) > kClickSlop))
+        const bool moved = std::abs(screen.x - fOpenPointer.x) > kClickSlop ||
+                           std::abs(screen.y - fOpenPointer.y) > kClickSlop;
+        if (item != nullptr && item->Submenu() == nullptr && (fPressed || moved))
             Close(item);
         break;
     }
+    }
+}
+
+void MenuWindow::OutsideEvent(uint32 what, BPoint screen) {
+    const int32 otherTitle = OtherTitleAt(screen);
+    if (what == B_MOUSE_MOVED && otherTitle >= 0) {
+        Close(nullptr, otherTitle);
+    } else if (what == B_MOUSE_DOWN) {
+        // Outside, or on this menu's own title, which closes it again.
+        fPressed = true;
+        Close(nullptr, otherTitle);
+    }
+}
+
+void MenuWindow::PointAt(BMenuItem* item) {
+    // On the way to an open submenu the pointer may cross the border, a separator or a
+    // disabled item: only another item closes the submenu.
+    if (fSubmenu != nullptr && (item == nullptr || item == fSubmenuItem))
+        return;
+    CloseSubmenu();
+    fMenu->SelectItem(item);
+    if (Opens(item))
+        OpenSubmenu(item, false);
 }
 
 void MenuWindow::KeyEvent(const char* bytes) {
     if (fMenu == nullptr)
         return;
+    BMenuItem* selected = fMenu->SelectedItem();
     switch (bytes[0]) {
     case B_ESCAPE:
         Close(nullptr);
         break;
     case B_UP_ARROW:
     case B_DOWN_ARROW:
-        fMenu->SelectItem(
-            fMenu->NextChoosable(fMenu->SelectedItem(), bytes[0] == B_UP_ARROW ? -1 : 1));
+        CloseSubmenu();
+        fMenu->SelectItem(fMenu->NextChoosable(selected, bytes[0] == B_UP_ARROW ? -1 : 1));
         break;
     case B_LEFT_ARROW:
     case B_RIGHT_ARROW: {
-        const int32 title = NeighbourTitle(bytes[0] == B_LEFT_ARROW ? -1 : 1);
-        if (title >= 0)
+        if (bytes[0] == B_RIGHT_ARROW && Opens(selected)) {
+            OpenSubmenu(selected, true);
+        } else if (fParent != nullptr) {
+            if (bytes[0] == B_LEFT_ARROW)
+                Close(nullptr);
+        } else if (const int32 title = NeighbourTitle(bytes[0] == B_LEFT_ARROW ? -1 : 1);
+                   title >= 0) {
             Close(nullptr, title);
+        }
         break;
     }
     case B_RETURN:
     case B_SPACE:
-        if (BMenuItem* selected = fMenu->SelectedItem())
+        if (Opens(selected))
+            OpenSubmenu(selected, true);
+        else if (selected != nullptr && selected->Submenu() == nullptr)
             Close(selected);
         break;
     }
+}
+
+void MenuWindow::OpenSubmenu(BMenuItem* item, bool selectFirst) {
+    CloseSubmenu();
+    BMenu* submenu = item->Submenu();
+    // Opened from the keyboard, the submenu takes the keys at its first item.
+    submenu->SelectItem(selectFirst ? submenu->NextChoosable(nullptr, 1) : nullptr);
+    float width;
+    float height;
+    submenu->GetPreferredSize(&width, &height);
+
+    // Beside this menu, its first item level with the item; on the left when there is no
+    // room on the right.
+    const BRect menuFrame = Frame();
+    BPoint where(menuFrame.right, fMenu->ConvertToScreen(item->Frame()).top - kBorder);
+    const BRect screen = DisplayServer::Default()->ScreenFrame();
+    if (screen.IsValid() && where.x + width + 1 > screen.right &&
+        menuFrame.left - (width + 1) >= screen.left)
+        where.x = menuFrame.left - (width + 1);
+
+    fSubmenu = std::make_shared<MenuSession>(this, this);
+    fSubmenuItem = item;
+    MenuWindow* window =
+        new MenuWindow(FrameOnScreen(where, width, height), submenu, fSubmenu, {}, -1, this);
+    fSubmenuWindow = window;
+    window->Start();
+}
+
+void MenuWindow::CloseSubmenu() {
+    if (fSubmenu == nullptr)
+        return;
+    std::shared_ptr<MenuSession> session = std::move(fSubmenu);
+    fSubmenuItem = nullptr;
+    fSubmenuWindow = nullptr;
+    // Returns once the submenu has left its window, which has given the grab back to us.
+    session->Cancel();
+}
+
+// The submenu closed by itself: with a choice, which closes this menu too, or with Left or
+// Escape, which leaves this menu open with the submenu's item selected.
+void MenuWindow::SubmenuClosed(BMessage* notice) {
+    void* session = nullptr;
+    notice->FindPointer("session", &session);
+    if (fSubmenu == nullptr || session != fSubmenu.get())
+        return;
+    fSubmenu.reset();
+    fSubmenuItem = nullptr;
+    fSubmenuWindow = nullptr;
+    void* chosen = nullptr;
+    if (notice->FindPointer("item", &chosen) == B_OK && chosen != nullptr)
+        Close(static_cast<BMenuItem*>(chosen));
 }
 
 int32 MenuWindow::OtherTitleAt(BPoint screenPoint) const {
@@ -180,6 +313,11 @@ int32 MenuWindow::NeighbourTitle(int32 direction) const {
 void MenuWindow::Close(BMenuItem* chosen, int32 switchTo) {
     if (fMenu == nullptr)
         return;
+    CloseSubmenu();
+    // The window below takes the grab back before this one lets it go, so that no event
+    // slips through to the program's windows in between.
+    if (fParentToken != 0)
+        DisplayServer::Default()->SetMouseGrab(fParentToken, true);
     SetMouseGrab(false);
     fMenu->SelectItem(nullptr);
     RemoveChild(fMenu);

@@ -3,6 +3,13 @@
 // outside itself, and tracks the menu from them: the item under the pointer is highlighted,
 // a release on an item chooses it, a press outside or Escape dismisses the menu. When the
 // menu closes it leaves the window, the session is finished and the window quits.
+//
+// An item with a submenu opens it in a menu window of its own beside the item, as soon as
+// the pointer is on the item (or with the Right arrow key, Return or Space). The newest
+// window of such a chain holds the grab and hands each pointer event outside its menu on to
+// the window that opened it, so the first window of the chain sees what happens outside
+// every menu of it. Choosing in a submenu closes the whole chain; Left or Escape closes that
+// submenu only, and the grab goes back to the window below.
 #pragma once
 
 #include <memory>
@@ -32,11 +39,22 @@ public:
     bool QuitRequested() override;
 
 private:
+    // parent: the window whose item opened this one's menu as its submenu, null for the
+    // first window of a chain.
     MenuWindow(BRect frame, BMenu* menu, std::shared_ptr<MenuSession> session,
-               std::vector<BRect> titles, int32 openTitle);
+               std::vector<BRect> titles, int32 openTitle, MenuWindow* parent);
+    // Shows the window and takes the grab.
+    void Start();
 
-    void MouseEvent(uint32 what, BPoint where);
+    void PointerEvent(uint32 what, BPoint screen);
+    // A press or move outside every menu of the chain (the first window only).
+    void OutsideEvent(uint32 what, BPoint screen);
+    // The pointer is on item (null: on none) of this menu.
+    void PointAt(BMenuItem* item);
     void KeyEvent(const char* bytes);
+    void OpenSubmenu(BMenuItem* item, bool selectFirst);
+    void CloseSubmenu();
+    void SubmenuClosed(BMessage* notice);
     // The title at the screen point other than the open one, -1 when none.
     int32 OtherTitleAt(BPoint screenPoint) const;
     int32 NeighbourTitle(int32 direction) const;
@@ -46,10 +64,21 @@ private:
     std::shared_ptr<MenuSession> fSession;
     std::vector<BRect> fTitles;
     int32 fOpenTitle;
-    // Where the pointer was when the menu opened, and whether a button went down since: the
-    // release of the press that opened the menu chooses nothing unless the pointer moved.
+    // The window below this one in a chain, and its server token, which gets the grab back.
+    BLooper* fParent;
+    uint32 fParentToken;
+    // The submenu open above this window, the item of this menu that opened it and the
+    // window it shows in (only posted to: it may be gone).
+    std::shared_ptr<MenuSession> fSubmenu;
+    BMenuItem* fSubmenuItem = nullptr;
+    BLooper* fSubmenuWindow = nullptr;
+    // Where the pointer was on the screen when the menu opened, and whether a button went
+    // down since: the release of the press that opened the menu chooses nothing unless the
+    // pointer moved.
     BPoint fOpenPointer;
     bool fPressed = false;
+    // Where the pointer was at the last move handled.
+    BPoint fLastPointer;
 };
 
 } // namespace BPrivate

@@ -34,9 +34,10 @@ BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool, bool) {
         CancelOnExit cancel{*session};
         chosen = session->Wait();
     }
-    if (chosen == nullptr || IndexOf(chosen) < 0)
+    if (chosen == nullptr || !HoldsItem(chosen))
         return nullptr;
-    if (IsRadioMode())
+    // The mark goes to the menu that holds the item, a submenu's in its own radio mode.
+    if (chosen->Menu()->IsRadioMode())
         chosen->SetMarked(true);
     if (deliversMessage)
         chosen->Invoke();

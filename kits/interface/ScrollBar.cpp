@@ -5,6 +5,7 @@
 #include "AppDefs.h"
 #include "ControlLook.h"
 #include "Message.h"
+#include "Window.h"
 
 namespace {
 
@@ -14,6 +15,11 @@ const rgb_color kArrowColor = {40, 40, 40, 255};
 const float kMinThumbLength = 12;
 // Wheel notches move this many small steps.
 const float kWheelSteps = 3;
+// A held arrow steps again after the first pause, then after each further one.
+const bigtime_t kRepeatDelay = 300000;
+const bigtime_t kRepeatInterval = 50000;
+// To the bar itself while an arrow is held: int32 "press", the press it repeats.
+const uint32 kRepeatArrow = '_SBR';
 
 uint32 FollowMode(orientation direction) {
     return direction == B_VERTICAL ? (B_FOLLOW_RIGHT | B_FOLLOW_TOP_BOTTOM)
@@ -139,9 +145,9 @@ void BScrollBar::MouseDown(BPoint where) {
     const float position = Along(where);
     const float thumbStart = ThumbStart();
     if (position < TrackStart())
-        SetValue(fValue - fSmallStep);
+        StartRepeat(Span(Along(Bounds().LeftTop()), Thickness()), -fSmallStep);
     else if (position >= TrackStart() + TrackLength())
-        SetValue(fValue + fSmallStep);
+        StartRepeat(Span(TrackStart() + TrackLength(), Thickness()), fSmallStep);
     else if (position < thumbStart)
         SetValue(fValue - fBigStep);
     else if (position >= thumbStart + ThumbLength())
@@ -164,9 +170,40 @@ void BScrollBar::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMe
 void BScrollBar::MouseUp(BPoint where) {
     BView::MouseUp(where);
     fDragOffset = -1;
+    fRepeatStep = 0;
+}
+
+void BScrollBar::StartRepeat(BRect arrow, float step) {
+    SetValue(fValue + step);
+    fRepeatArrow = arrow;
+    fRepeatStep = step;
+    BMessage tick(kRepeatArrow);
+    tick.AddInt32("press", ++fPress);
+    Window()->PostAfter(kRepeatDelay, tick, this);
+}
+
+// Steps while the arrow is held and the pointer is on it, and asks for the next tick until
+// the button is up: a release the bar did not see (outside every window) ends it too.
+void BScrollBar::Repeat(const BMessage* message) {
+    if (fRepeatStep == 0 || message->GetInt32("press", 0) != fPress)
+        return;
+    BPoint where;
+    uint32 buttons = 0;
+    GetMouse(&where, &buttons, false);
+    if (buttons == 0) {
+        fRepeatStep = 0;
+        return;
+    }
+    if (fRepeatArrow.Contains(where))
+        SetValue(fValue + fRepeatStep);
+    Window()->PostAfter(kRepeatInterval, *message, this);
 }
 
 void BScrollBar::MessageReceived(BMessage* message) {
+    if (message->what == kRepeatArrow) {
+        Repeat(message);
+        return;
+    }
     if (message->what == B_MOUSE_WHEEL_CHANGED) {
         float delta = 0;
         message->FindFloat(fOrientation == B_VERTICAL ? "be:wheel_delta_y" : "be:wheel_delta_x",

@@ -1,6 +1,7 @@
 // BScrollBar: a vertical or horizontal bar with two arrow buttons and a thumb that scrolls its
 // target view. The value is the target's scroll position, from the range's minimum to its
 // maximum; the proportion (0 to 1) is the visible part of the whole and sets the thumb's size.
+// An arrow held down keeps stepping, after a pause, while the pointer stays on it.
 #pragma once
 
 #include "View.h"
@@ -46,6 +47,8 @@ private:
     float ThumbLength() const;
     float ThumbStart() const;
     BRect Span(float start, float length) const;
+    void StartRepeat(BRect arrow, float step);
+    void Repeat(const BMessage* message);
 
     BView* fTarget;
     orientation fOrientation;
@@ -57,4 +60,9 @@ private:
     float fBigStep = 10;
     // While the thumb is dragged: where in the thumb it was taken; negative otherwise.
     float fDragOffset = -1;
+    // While an arrow is held: where it is and the step it takes; 0 otherwise. fPress tells
+    // the ticks of one press from those of an earlier one.
+    BRect fRepeatArrow;
+    float fRepeatStep = 0;
+    int32 fPress = 0;
 };

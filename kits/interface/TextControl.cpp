@@ -4,19 +4,12 @@
 #include "Message.h"
 #include "TextInput.h"
 
-namespace {
-
-// Room between the label and the control's left edge.
-const float kLabelInset = 1;
-
-} // namespace
-
 BTextControl::BTextControl(BRect frame, const char* name, const char* label,
                            const char* initialText, BMessage* message, uint32 resizingMode,
                            uint32 flags)
     // The field, not the control, is what keyboard navigation reaches.
     : BControl(frame, name, label, message, resizingMode, flags & ~B_NAVIGABLE),
-      fDivider(label && *label ? StringWidth(label) + 5 : 0) {
+      fDivider(BPrivate::LabelDivider(this, label)) {
     fText = new BPrivate::TextInput(FieldFrame(), this, B_FOLLOW_ALL_SIDES,
                                     B_WILL_DRAW | (flags & B_NAVIGABLE));
     AddChild(fText);
@@ -80,7 +73,7 @@ void BTextControl::Draw(BRect) {
     const rgb_color base = BPrivate::Tint(ViewColor(), 1);
     SetHighColor(IsEnabled() ? rgb_color{0, 0, 0, 255} : BPrivate::Tint(base, 0.6f));
     BRect bounds = Bounds();
-    DrawString(Label(), BPoint(bounds.left + kLabelInset,
+    DrawString(Label(), BPoint(bounds.left + BPrivate::kLabelInset,
                                BPrivate::CentredBaseline(this, bounds.top, bounds.bottom)));
 
     BRect frame = fText->Frame().InsetByCopy(-1, -1);

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include "ControlLook.h"
 #include "TextControl.h"
 
 namespace BPrivate {
@@ -21,7 +22,9 @@ void TextInput::PlaceTextRect() {
     BRect bounds = Bounds();
     float line = LineHeight(0);
     float top = std::max(std::floor((bounds.Height() + 1 - line) / 2), 0.0f);
-    SetTextRect(BRect(2, top, bounds.Width() - 2, top + line - 1));
+    // The control's frame line stands one pixel outside this view.
+    const float inset = kFieldTextInset - 1;
+    SetTextRect(BRect(inset, top, bounds.Width() - 2, top + line - 1));
 }
 
 void TextInput::KeyDown(const char* bytes, int32 numBytes) {

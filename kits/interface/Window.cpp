@@ -417,6 +417,10 @@ void BWindow::SetMouseGrab(bool grab) {
         DisplayServer::Default()->SetMouseGrab(fData->token, grab);
 }
 
+void BWindow::PostAfter(bigtime_t delay, const BMessage& message, BHandler* handler) {
+    fData->ticker.PostAt(system_time() + delay, message, handler);
+}
+
 uint32 BWindow::ServerToken() const {
     return fData->token;
 }

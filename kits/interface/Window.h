@@ -180,6 +180,9 @@ public:
     // Kit-private: while grabbed, this window gets every mouse and key event of the
     // process's windows, in its own coordinates (a menu tracks the mouse that way).
     void SetMouseGrab(bool grab);
+    // Kit-private: posts a copy of message to handler, a view of this window, after delay:
+    // a view's timer, which never makes the window's thread wait.
+    void PostAfter(bigtime_t delay, const BMessage& message, BHandler* handler);
 
 protected:
     void QueueEmptied() override;

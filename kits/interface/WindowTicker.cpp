@@ -30,6 +30,13 @@ void WindowTicker::WakeAt(bigtime_t when) {
     fCondition.Broadcast();
 }
 
+void WindowTicker::PostAt(bigtime_t when, const BMessage& message, BHandler* handler) {
+    WaitLocker locker(fCondition);
+    fTimers.push_back({when, message, handler});
+    StartIfNeeded();
+    fCondition.Broadcast();
+}
+
 void WindowTicker::Stop() {
     {
         WaitLocker locker(fCondition);
@@ -59,8 +66,24 @@ void WindowTicker::Loop() {
             if (!fPulsePending && fTarget->PostMessage(B_PULSE) == B_OK)
                 fPulsePending = true;
         }
-        fCondition.Wait(std::min(fWake, fNextPulse));
+        const bigtime_t nextTimer = PostDueTimers(now);
+        fCondition.Wait(std::min({fWake, fNextPulse, nextTimer}));
     }
+}
+
+bigtime_t WindowTicker::PostDueTimers(bigtime_t now) {
+    bigtime_t next = B_INFINITE_TIMEOUT;
+    for (auto timer = fTimers.begin(); timer != fTimers.end();) {
+        if (timer->when > now) {
+            next = std::min(next, timer->when);
+            ++timer;
+            continue;
+        }
+        // Fails harmlessly for a handler that has left the window.
+        fTarget->PostMessage(&timer->message, timer->handler);
+        timer = fTimers.erase(timer);
+    }
+    return next;
 }
 
 } // namespace BPrivate

@@ -1,4 +1,4 @@
-// The window icon the kits show until the program sets its own: a small book.
+// The window icon the kits show until the program sets its own: the program's icon.
 #pragma once
 
 #include <vector>
@@ -7,7 +7,7 @@
 
 namespace BPrivate {
 
-constexpr int32 kDefaultIconSize = 16;
+constexpr int32 kDefaultIconSize = 32;
 
 // kDefaultIconSize × kDefaultIconSize RGBA pixels.
 std::vector<uint8> DefaultIconRGBA();

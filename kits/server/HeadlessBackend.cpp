@@ -113,9 +113,10 @@ void HeadlessBackend::SetCursor(uint32 token, std::shared_ptr<const CursorShape>
 
 void HeadlessBackend::SetMouseGrab(uint32 token, bool grab) {
     WaitLocker locker(fCondition);
-    if (Record* record = RecordOf(token))
-        record->grabbing = grab;
-    fTable.SetGrab(token, grab);
+    // One window at most grabs: a submenu takes the grab from its menu and gives it back.
+    const uint32 grabber = fTable.SetGrab(token, grab);
+    for (auto& [each, record] : fRecords)
+        record.grabbing = each == grabber;
 }
 
 void HeadlessBackend::Present(uint32 token, const uint8* pixels, int32 width, int32 height,

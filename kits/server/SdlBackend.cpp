@@ -299,6 +299,14 @@ void SdlDisplay::DestroyWindow(uint32 token) {
                 SDL_SetCursor(SDL_GetDefaultCursor());
             SDL_FreeCursor(native->cursor);
         }
+        // Without a window manager SDL gives each window it shows the keyboard focus, which
+        // would go nowhere once that window has gone: it passes to the window that has the
+        // grab now (the menu below a submenu that closes).
+        if (SDL_GetKeyboardFocus() == native->window) {
+            SdlWindow* grabber = Find(fWindows.Grabber());
+            if (grabber != nullptr && grabber != native)
+                SDL_SetWindowInputFocus(grabber->window);
+        }
         fTokens.erase(SDL_GetWindowID(native->window));
         SDL_DestroyWindow(native->window);
         fNative.erase(token);
@@ -369,9 +377,10 @@ void SdlDisplay::Activate(uint32 token) {
 }
 
 void SdlDisplay::SetMouseGrab(uint32 token, bool grab) {
-    fWindows.SetGrab(token, grab);
-    // Capturing also brings the clicks outside every window, which close a menu.
-    Request([grab] { SDL_CaptureMouse(grab ? SDL_TRUE : SDL_FALSE); });
+    // Capturing also brings the clicks outside every window, which close a menu. It lasts
+    // while any window grabs: a submenu gives the grab back to its menu as it closes.
+    const bool grabbed = fWindows.SetGrab(token, grab) != 0;
+    Request([grabbed] { SDL_CaptureMouse(grabbed ? SDL_TRUE : SDL_FALSE); });
 }
 
 BRect SdlDisplay::ScreenFrame() {

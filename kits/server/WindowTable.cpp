@@ -36,12 +36,18 @@ BRect WindowTable::Frame(uint32 token) const {
     return found != fWindows.end() ? found->second.frame : BRect();
 }
 
-void WindowTable::SetGrab(uint32 token, bool grab) {
+uint32 WindowTable::SetGrab(uint32 token, bool grab) {
     std::lock_guard lock(fLock);
     if (grab && fWindows.count(token) != 0)
         fGrab = token;
     else if (!grab && fGrab == token)
         fGrab = 0;
+    return fGrab;
+}
+
+uint32 WindowTable::Grabber() const {
+    std::lock_guard lock(fLock);
+    return fGrab;
 }
 
 void WindowTable::Post(uint32 token, BMessage message) {

@@ -20,7 +20,11 @@ public:
     bool Contains(uint32 token) const;
     void SetFrame(uint32 token, BRect frame);
     BRect Frame(uint32 token) const;
-    void SetGrab(uint32 token, bool grab);
+    // Gives the grab to the window, or takes it back from it when it has it; the window that
+    // has the grab afterwards, 0 when none.
+    uint32 SetGrab(uint32 token, bool grab);
+    // The window that has the grab, 0 when none.
+    uint32 Grabber() const;
 
     // Posts a window event (resized, moved, activated, quit requested) to the window.
     void Post(uint32 token, BMessage message);

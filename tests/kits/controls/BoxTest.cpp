@@ -1,4 +1,5 @@
-// The box: a view as label sits over the frame line, which runs through the label's middle.
+// The box: a view as label sits over the frame line, which runs through the label's middle
+// and leaves a gap on either side of it.
 #include <gtest/gtest.h>
 
 #include "Box.h"
@@ -43,6 +44,15 @@ TEST(BoxTest, TheFancyBorderIsATwoToneLine) {
     // Beside the label the line runs through its middle: 6 pixels down.
     EXPECT_LT(brightness(PixelAt(token, 170, 16)), inside);
     EXPECT_EQ(brightness(PixelAt(token, 170, 10)), inside);
+    // The label view stays where the box put it, from 120 to 150, with a gap of two pixels
+    // in the line on either side.
+    window->Lock();
+    EXPECT_EQ(labelled->LabelView()->Frame(), BRect(10, 0, 40, 13));
+    window->Unlock();
+    for (int32 x : {118, 119, 151, 152})
+        EXPECT_EQ(brightness(PixelAt(token, x, 16)), inside) << "at " << x;
+    for (int32 x : {117, 153})
+        EXPECT_LT(brightness(PixelAt(token, x, 16)), inside) << "at " << x;
     Close(window);
 }
 

@@ -1,8 +1,11 @@
 // The scroll view around a text view: its geometry, and the vertical bar and the text view
-// scrolling together (the range following the text, arrows, paging, the thumb, the wheel).
+// scrolling together (the range following the text, arrows, paging, the thumb, the wheel, a
+// held arrow repeating).
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "OS.h"
 
 #include "ScrollBar.h"
 #include "ScrollView.h"
@@ -124,6 +127,30 @@ TEST_F(ScrollViewTest, ArrowsPagesThumbAndWheelScrollTheText) {
     EXPECT_FLOAT_EQ(Value(), big) << "the track below the thumb";
     MouseWheel(token, 1);
     EXPECT_FLOAT_EQ(Value(), big + 3 * small);
+}
+
+TEST_F(ScrollViewTest, AHeldArrowRepeatsWhileThePointerStaysOnIt) {
+    window->Lock();
+    float small, big;
+    bar->GetSteps(&small, &big);
+    window->Unlock();
+    const BPoint downArrow = OnBar(99 - 5);
+    MouseDown(token, downArrow);
+    const bigtime_t deadline = system_time() + 3000000;
+    while (Value() < 3 * small && system_time() < deadline)
+        snooze(10000);
+    EXPECT_GE(Value(), 3 * small) << "the held arrow did not repeat";
+
+    // Held off the arrow it pauses; released it stops, also with the pointer back on it.
+    MouseMove(token, OnBar(50));
+    const float paused = Value();
+    snooze(150000);
+    EXPECT_FLOAT_EQ(Value(), paused) << "held off the arrow";
+    MouseUp(token, OnBar(50));
+    MouseMove(token, downArrow);
+    const float released = Value();
+    snooze(150000);
+    EXPECT_FLOAT_EQ(Value(), released) << "released";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // A window with a menu bar and two menu fields, as the program's main window has them:
-// keyboard shortcuts of all their items, titles that open their menus, and choosing.
+// keyboard shortcuts of all their items (before the window's own Command+Q and W), titles that
+// open their menus, and choosing.
 #include <gtest/gtest.h>
 
 #include "MenuBar.h"
@@ -205,4 +206,20 @@ TEST_F(MenuBarTest, ADisabledFieldDoesNotOpen) {
     Click(token, sourceField->Frame().LeftTop() + BPoint(20, 5));
     Settle(window);
     EXPECT_EQ(WaitForWindowAt(BPoint(field.left + 5, field.bottom + 5), token, 200000), 0u);
+}
+
+TEST_F(MenuBarTest, MenuItemsOnCommandWAndQTakeTheKeysFromTheBuiltInClose) {
+    window->Lock();
+    settings->AddItem(new BMenuItem("Close", new BMessage('clos'), 'W'));
+    auto* quit = new BMenuItem("Quit", new BMessage('quit'), 'Q');
+    quit->SetEnabled(false);
+    settings->AddItem(quit);
+    window->Unlock();
+    PressShortcut("w", B_COMMAND_KEY);
+    ASSERT_TRUE(window->Take('clos'));
+    // Disabled, the item still takes its key, and nothing happens.
+    PressShortcut("q", B_COMMAND_KEY);
+    PressShortcut("1", B_COMMAND_KEY | B_CONTROL_KEY);
+    ASSERT_TRUE(window->Take('hist')) << "the window quit";
+    EXPECT_EQ(window->CountReceived('quit'), 0);
 }

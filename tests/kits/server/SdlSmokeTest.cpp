@@ -1,5 +1,6 @@
-// The sdl backend on a real X server: a window appears with its title and size, takes a
-// click and keys (Alt+S as "s" with Command), draws, and closes from its close box.
+// The sdl backend on a real X server: a window appears with its title, size and the
+// program's icon, takes a click and keys (Alt+S as "s" with Command), draws, and closes from
+// its close box.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include "OS.h"
 #include "View.h"
 #include "Window.h"
+#include "WindowIcon.h"
 
 namespace {
 
@@ -103,6 +105,7 @@ TEST(SdlSmokeTest, AWindowShowsTakesInputDrawsAndCloses) {
     ASSERT_TRUE(gui::GetWindowGeometry(display, id, &geometry));
     EXPECT_EQ(geometry.width, 299);
     EXPECT_EQ(geometry.height, 149);
+    EXPECT_EQ(WindowIconSize(display, id), std::make_pair(32L, 32L)) << "the program's icon";
 
     std::string window_id = std::to_string(id);
     gui::Run({"xdotool", "mousemove", "--window", window_id, "50", "40", "click", "1"}, display);
