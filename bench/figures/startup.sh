@@ -6,13 +6,18 @@
 #    "Verbarium: 1 of n"), looking up "house" at a private dictd serving Debian's WordNet.
 # GoldenDict and GNOME Dictionary are installed for the measurement only (they are not
 # dependencies of the project). Usage: bench/figures/startup.sh [build folder] [runs]
+# [earlier build folder]; an earlier build, say one without the change being measured, is
+# measured in the same run, so that the two figures are comparable.
 set -euo pipefail
 
 top="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$top/build}"
 runs="${2:-5}"
 program="$build/verbarium"
-[ -x "$program" ] || { echo "$program is missing: build the target verbarium" >&2; exit 1; }
+earlier="${3:+$3/verbarium}"
+for file in "$program" $earlier; do
+    [ -x "$file" ] || { echo "$file is missing: build the target verbarium" >&2; exit 1; }
+done
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 missing=()
@@ -121,7 +126,7 @@ measure() {
             echo "$ms" >>"$work/start"
             echo "$rss" >>"$work/rss"
         fi
-        if [ "$label" = Verbarium ]; then
+        if [[ "$label" == Verbarium* ]]; then
             xdotool windowfocus --sync "$window" type --delay 0 house
             # The first line of the result view: (2, 110) to (302, 124) in the window at its
             # stored place, (235, 327).
@@ -138,7 +143,7 @@ measure() {
         "$(sort -n "$work/start" | tail -1)" "$(median <"$work/rss" | awk '{ print $1 / 1024 }')"
     eval "${label//[^A-Za-z]/}_start=$(median <"$work/start")"
     eval "${label//[^A-Za-z]/}_rss=$(median <"$work/rss")"
-    if [ "$label" = Verbarium ]; then
+    if [[ "$label" == Verbarium* ]]; then
         printf '%-18s Return to title %.1f ms, to the definition on screen %.1f ms (median; max %.1f)\n' \
             "" "$(median <"$work/title")" "$(median <"$work/text")" \
             "$(sort -n "$work/text" | tail -1)"
@@ -146,6 +151,7 @@ measure() {
 }
 
 echo "Figures on $DISPLAY, $runs runs each after one warm-up run (medians):"
+[ -z "$earlier" ] || measure "Verbarium earlier" Verbarium "$earlier"
 measure Verbarium Verbarium "$program"
 measure GoldenDict GoldenDict goldendict
 measure "GNOME Dictionary" Dictionary gnome-dictionary

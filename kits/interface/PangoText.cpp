@@ -1,10 +1,32 @@
 #include "PangoText.h"
 
+#include <dlfcn.h>
+#include <locale.h>
+
+#include <mutex>
+
 #include <glib.h>
 
 namespace BPrivate {
 
 namespace {
+
+// Fontconfig reads its configuration files on first use, and pango has that done in a thread
+// of its own. The display server may be opening the display meanwhile, and SDL switches the
+// whole process to the user's locale for a moment as it opens the X input method: a number
+// such as "7.5" read as the locale changes can come out as 7 (with a decimal comma). So the
+// first text reads the configuration here, in a C locale of this thread's own. FcInit is found
+// at run time: fontconfig comes with pango, the kits do not link it themselves.
+void ReadFontConfiguration() {
+    auto* init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit"));
+    if (init == nullptr)
+        return;
+    locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    locale_t previous = uselocale(c);
+    init();
+    uselocale(previous);
+    freelocale(c);
+}
 
 // The thread's context and one layout for measuring and drawing single lines.
 struct ThreadText {
@@ -12,6 +34,8 @@ struct ThreadText {
     PangoLayout* layout;
 
     ThreadText() {
+        static std::once_flag configured;
+        std::call_once(configured, ReadFontConfiguration);
         PangoFontMap* fontMap = pango_cairo_font_map_get_default();
         context = pango_font_map_create_context(fontMap);
         cairo_font_options_t* options = cairo_font_options_create();

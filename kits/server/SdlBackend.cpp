@@ -1,6 +1,10 @@
 // The sdl backend. One thread owns SDL: it initialises it, runs the requests that windows
 // make (each a closure queued here and woken with a registered user event), turns SDL's
 // events into messages (SdlEvents) and blits the images windows present.
+//
+// Opening the display takes as long as the program's own start-up, so nobody waits for it:
+// requests made before SDL is ready stay queued, and the server thread runs them as soon as
+// it is.
 #include "SdlBackend.h"
 
 #include <clocale>
@@ -11,6 +15,8 @@
 #include <map>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -52,7 +58,8 @@ struct PendingImage {
 
 class SdlDisplay : public DisplayServer {
 public:
-    bool Start();
+    // Starts the server thread, which opens the display; returns at once.
+    void Start();
     // Closes the windows and ends SDL; later requests are dropped.
     void Stop();
 
@@ -82,6 +89,8 @@ private:
     bool Initialise();
     // Queues work for the server thread.
     void Request(std::function<void()> work);
+    // With fCondition held, once SDL is ready: wakes the server thread.
+    void PostWake();
     void RunRequests();
     void Dispatch(const SDL_Event& event);
     bool CorrectPlacement(SdlWindow& native, int x, int y);
@@ -99,8 +108,8 @@ private:
 
     // Guards the members up to fStopped.
     WaitCondition fCondition;
+    // SDL is initialised: from now on the server thread may be woken with fRequestEvent.
     bool fReady = false;
-    bool fStarted = false;
     std::deque<std::function<void()>> fRequests;
     bool fWakePosted = false;
     std::map<uint32, PendingImage> fPending;
@@ -114,6 +123,14 @@ private:
     int32 fIconSize = 0;
 };
 
+// Server thread: there is no display to show windows on.
+[[noreturn]] void FailToOpen() {
+    fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
+    // The other threads go on using the process's objects: end it without destroying them.
+    fflush(nullptr);
+    _exit(1);
+}
+
 // Closes the display connection before the process's other exit work, which might tear
 // down what SDL's thread still uses.
 void StopAtExit() {
@@ -124,10 +141,7 @@ void StopAtExit() {
 
 DisplayServer* StartSdlBackend() {
     auto* display = new SdlDisplay;
-    if (!display->Start()) {
-        fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
-        exit(1);
-    }
+    display->Start();
     atexit(StopAtExit);
     return display;
 }
@@ -136,19 +150,16 @@ namespace {
 
 // Starting and stopping.
 
-bool SdlDisplay::Start() {
+void SdlDisplay::Start() {
     fIcon = DefaultIconRGBA();
     fIconSize = kDefaultIconSize;
+    // Window titles in the user's character set need the locale; numbers keep the C form
+    // that files and diagnostics are written in. Set before the server thread exists, as the
+    // other threads go on while it starts (SDL_Init itself still switches the locale for a
+    // moment: see ReadFontConfiguration in PangoText.cpp).
+    setlocale(LC_ALL, "");
+    setlocale(LC_NUMERIC, "C");
     fThread = std::thread([this] { Run(); });
-    bool started;
-    {
-        WaitLocker locker(fCondition);
-        fCondition.WaitUntil([&] { return fReady; });
-        started = fStarted;
-    }
-    if (!started)
-        fThread.join();
-    return started;
 }
 
 bool SdlDisplay::Initialise() {
@@ -159,12 +170,7 @@ bool SdlDisplay::Initialise() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Window titles in the user's character set need the locale; numbers keep the C form
-    // that files and diagnostics are written in.
-    setlocale(LC_ALL, "");
-    bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
-    setlocale(LC_NUMERIC, "C");
-    if (!initialised)
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return false;
     fRequestEvent = SDL_RegisterEvents(1);
     if (fRequestEvent == static_cast<Uint32>(-1))
@@ -177,15 +183,18 @@ bool SdlDisplay::Initialise() {
 }
 
 void SdlDisplay::Run() {
-    bool started = Initialise();
+    if (!Initialise())
+        FailToOpen();
     {
         WaitLocker locker(fCondition);
         fReady = true;
-        fStarted = started;
         fCondition.Broadcast();
+        // What was asked for while SDL started, a stop included, runs as later requests do.
+        if (!fRequests.empty() || fStopped) {
+            fWakePosted = true;
+            PostWake();
+        }
     }
-    if (!started)
-        return;
     SDL_Event event;
     while (SDL_WaitEvent(&event)) {
         if (event.type == fRequestEvent) {
@@ -208,12 +217,12 @@ void SdlDisplay::Run() {
 void SdlDisplay::Stop() {
     {
         WaitLocker locker(fCondition);
-        if (fStopped || !fStarted)
+        if (fStopped)
             return;
         fStopped = true;
-        SDL_Event wake{};
-        wake.type = fRequestEvent;
-        SDL_PushEvent(&wake);
+        // Before SDL is ready the server thread finds fStopped set once it is.
+        if (fReady)
+            PostWake();
     }
     // The server thread itself ends the process when the display connection breaks.
     if (fThread.joinable() && fThread.get_id() != std::this_thread::get_id())
@@ -227,9 +236,13 @@ void SdlDisplay::Request(std::function<void()> work) {
     if (fStopped)
         return;
     fRequests.push_back(std::move(work));
-    if (fWakePosted)
+    if (!fReady || fWakePosted)
         return;
     fWakePosted = true;
+    PostWake();
+}
+
+void SdlDisplay::PostWake() {
     SDL_Event wake{};
     wake.type = fRequestEvent;
     SDL_PushEvent(&wake);
@@ -385,6 +398,7 @@ void SdlDisplay::SetMouseGrab(uint32 token, bool grab) {
 
 BRect SdlDisplay::ScreenFrame() {
     WaitLocker locker(fCondition);
+    fCondition.WaitUntil([&] { return fReady; });
     return fScreen;
 }
 

@@ -6,8 +6,9 @@ namespace BPrivate {
 
 class DisplayServer;
 
-// Starts the server thread and waits until SDL is ready. Exits the process with a message
-// when there is no display to open.
+// Starts the server thread, which opens the display while the caller goes on; requests wait
+// in a queue until it is open. Ends the process with a message when there is no display to
+// open.
 DisplayServer* StartSdlBackend();
 
 } // namespace BPrivate
