@@ -151,6 +151,10 @@ void SdlEvents::Post(const SDL_Event& event, uint32 token) {
     case SDL_TEXTINPUT: {
         // Text that no key press claimed, as from an input method.
         const char* text = event.text.text;
+        if (fTextAwaited.Length() > 0 && fTextAwaited == text) {
+            fTextAwaited = "";
+            break;
+        }
         fWindows.PostInput(
             token, KeyMessage(B_KEY_DOWN, text, 0, static_cast<uint8>(text[0]), UpdateModifiers()));
         break;
@@ -228,6 +232,8 @@ void SdlEvents::PostKey(const SDL_KeyboardEvent& event, uint32 token) {
         bool printable = key >= ' ' && key < 127;
         rawChar = printable ? key : 0;
         bool hasText = event.type == SDL_KEYDOWN && TakeTextInput(&bytes);
+        if (event.type == SDL_KEYDOWN)
+            fTextAwaited = "";
         if (!hasText && !printable)
             return;
         if (!hasText) {
@@ -235,6 +241,10 @@ void SdlEvents::PostKey(const SDL_KeyboardEvent& event, uint32 token) {
             if ((modifiers & B_SHIFT_KEY) != 0 && character >= 'a' && character <= 'z')
                 character -= 'a' - 'A';
             bytes = BString(&character, 1);
+            // Without Command, Control or Option held the key also has text input.
+            if (event.type == SDL_KEYDOWN &&
+                (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0)
+                fTextAwaited = bytes;
         }
     }
     uint32 what = event.type == SDL_KEYDOWN ? B_KEY_DOWN : B_KEY_UP;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "String.h"
 #include "WindowTable.h"
 
 namespace BPrivate {
@@ -29,6 +30,9 @@ private:
     std::atomic<uint32> fModifiers{0};
     // Platform button bits held, counted from the presses and releases seen.
     uint32 fButtons = 0;
+    // The text a key press posted without its text input: an input method may deliver that
+    // input a moment later, and it must not be typed twice.
+    BString fTextAwaited;
 };
 
 } // namespace BPrivate
