@@ -3,12 +3,12 @@
 #include "PopUpMenu.h"
 #include "StringView.h"
 #include "app/Constants.h"
-#include "app/DApplication.h"
 #include "library/XMLPrefs.h"
 #include "settings/Settings.h"
 #include "ui/DTextView.h"
 #include "ui/DView.h"
 #include "ui/DWindow.h"
+#include "ui/HostApplication.h"
 
 void DWindow::ReloadLibrary() {
     // A lookup reads the library without a lock, so it is only replaced while none runs; a
@@ -24,7 +24,7 @@ void DWindow::ReloadLibrary() {
         SetControl(true);
         return;
     }
-    DApplication* application = static_cast<DApplication*>(be_app);
+    HostApplication* application = HostApplication::Current();
     XMLPrefs* old = prefs;
     prefs = application->prefs = fresh;
     delete old;
