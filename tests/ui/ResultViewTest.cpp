@@ -134,19 +134,19 @@ TEST_P(StyleTable, SetDefinitionStylesAndRecordsLinks) {
 INSTANTIATE_TEST_SUITE_P(Cases, StyleTable, testing::ValuesIn(kStyleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ResultViewTest, SixtyLinksAreRecordedAndTheSixtyFirstIsNot) {
+// Long entries have far more than 60 links: the last is coloured and registered as the first.
+TEST_F(ResultViewTest, EveryLinkIsRecordedAndColoured) {
     StartWithSources();
     std::string definition;
-    for (int i = 0; i < 61; i++)
+    for (int i = 0; i < 100; i++)
         definition += "{x} ";
     const std::string printed = PrintedBy([&] { ShowDefinitions({definition}); });
     const auto links = Links();
-    ASSERT_EQ(links.size(), 60u);
+    ASSERT_EQ(links.size(), 100u);
     EXPECT_EQ(links.front(), std::make_pair(1, 2));
-    EXPECT_EQ(links.back(), std::make_pair(237, 238));
-    EXPECT_NE(printed.find("LinkDefs:\tLink 59 is 236 to 238\n"), std::string::npos);
-    EXPECT_EQ(printed.find("LinkDefs:\tLink 60"), std::string::npos);
-    Locked([&] { EXPECT_EQ(Styles(window->textView).substr(236), std::string("plpppppp")); });
+    EXPECT_EQ(links.back(), std::make_pair(397, 398));
+    EXPECT_NE(printed.find("LinkDefs:\tLink 99 is 396 to 398\n"), std::string::npos);
+    Locked([&] { EXPECT_EQ(Styles(window->textView).substr(392), std::string("plppplpp")); });
 }
 
 struct HoverCase {
@@ -236,6 +236,15 @@ TEST_P(Clicks, PostTheWordToLookUp) {
                   std::string::npos)
             << printed;
     }
+}
+
+// A link the server broke across lines and indented is looked up as it reads.
+TEST_F(ResultViewTest, BrokenLinkIsLookedUpWithItsBlanksCollapsed) {
+    StartWithSources();
+    ShowDefinitions({"see {atomic number\n        49} here"});
+    MessageRecorder* words = Record(GET_WORD);
+    ClickAt(8, 0);
+    EXPECT_EQ(Words(words), (std::vector<std::pair<std::string, int>>{{"atomic number 49", 0}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Clicks, testing::ValuesIn(kClickCases),
