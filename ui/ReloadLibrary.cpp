@@ -2,6 +2,7 @@
 #include "MenuItem.h"
 #include "PopUpMenu.h"
 #include "StringView.h"
+#include "View.h"
 #include "app/Constants.h"
 #include "library/XMLPrefs.h"
 #include "settings/Settings.h"
@@ -15,6 +16,8 @@ void DWindow::ReloadLibrary() {
     // busy window has its controls disabled already and keeps them so until it is reset.
     if (IsBusy())
         return;
+    // Disabling the controls takes the focus from the Word field; it goes back afterwards.
+    BView* focus = CurrentFocus();
     SetControl(false);
     XMLPrefs* fresh = new XMLPrefs(LIBRARY_PATH);
     // The same test as at start-up: the file was read and lists sources.
@@ -22,6 +25,7 @@ void DWindow::ReloadLibrary() {
         delete fresh;
         statusView->SetText("Could not reload the source library; the old one is kept");
         SetControl(true);
+        RestoreFocus(focus);
         return;
     }
     HostApplication* application = HostApplication::Current();
@@ -46,4 +50,10 @@ void DWindow::ReloadLibrary() {
     status << count << (count == 1 ? " source" : " sources");
     statusView->SetText(status.String());
     SetControl(true);
+    RestoreFocus(focus);
+}
+
+void DWindow::RestoreFocus(BView* view) {
+    if (view != nullptr && view->Window() == this)
+        view->MakeFocus(true);
 }
