@@ -63,7 +63,7 @@ void DWindow::ResetSearch() {
     mainView->nextButton->SetEnabled(false);
     mainView->prevButton->SetEnabled(false);
     currentDefinition = 0;
-    searchState = 0;
+    searchState = SEARCH_IDLE;
     SetTitle(TITLE_IDLE);
     statusView->SetText(STATUS_WAITING);
     if (!wordSearchPending)
@@ -96,7 +96,7 @@ void DWindow::FitResultArea() {
 bool DWindow::QuitRequested() {
     if (keepPosition) {
         BRect frame = Frame();
-        if (searchState > 0)
+        if (searchState > SEARCH_IDLE)
             frame.bottom -= kResultAreaHeight;
         settings->SetRect(frame);
     }

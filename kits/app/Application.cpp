@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "AppDefs.h"
+#include "LooperList.h"
+#include "LooperState.h"
 #include "Message.h"
 #include "SingleLaunch.h"
 
@@ -36,6 +38,20 @@ struct BApplication::Data {
         std::lock_guard<std::mutex> guard(windowsMutex);
         return std::find(windows.begin(), windows.end(), window) != windows.end();
     }
+    // The threads of the windows that are quitting in their own threads: each still has
+    // ~BWindow to run, which unregisters here.
+    std::vector<thread_id> QuittingWindowThreads() const {
+        std::vector<thread_id> threads;
+        for (BLooper* window : Windows()) {
+            std::shared_ptr<BPrivate::LooperState> state = BPrivate::LooperList::Find(window);
+            if (state == nullptr)
+                continue;
+            BPrivate::WaitLocker locker(state->condition);
+            if (state->quitting && !state->runsInCallingThread && state->thread > 0)
+                threads.push_back(state->thread);
+        }
+        return threads;
+    }
 };
 
 BApplication::BApplication(const char* signature) : BApplication(signature, nullptr) {}
@@ -58,6 +74,9 @@ BApplication::BApplication(const char* signature, status_t* error)
 }
 
 BApplication::~BApplication() {
+    // Nothing a window uses as it goes may go first.
+    for (thread_id thread : fData->QuittingWindowThreads())
+        wait_for_thread(thread, nullptr);
     if (be_app == this)
         be_app = nullptr;
     delete fData;
