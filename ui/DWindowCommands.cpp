@@ -110,6 +110,7 @@ void DWindow::StartLookup() {
     const BString name = prefs->GetSourceName(sourceNumber);
     searchThread = spawn_thread(entry, name.String(), WORKER_PRIORITY, this);
     if (searchThread > 0) {
+        KeepWorker(searchThread);
         resume_thread(searchThread);
     } else {
         std::printf("MsgReceived:\tError creating thread for search.\n");
@@ -183,11 +184,19 @@ void DWindow::StartUpdateCheck(int32 kind) {
     updateThread = spawn_thread(CheckUpgrade, UPDATE_THREAD_NAME, WORKER_PRIORITY, this);
     if (updateThread > 0) {
         std::printf("MsgReceived:\tUpdate thread allocated, starting\n");
+        KeepWorker(updateThread);
         resume_thread(updateThread);
     } else {
         std::printf("MsgReceived:\tError allocating update thread\n");
         statusView->SetText("Error creating update thread.");
     }
+}
+
+void DWindow::KeepWorker(thread_id thread) {
+    thread_info info;
+    std::erase_if(workers,
+                  [&](thread_id worker) { return get_thread_info(worker, &info) != B_OK; });
+    workers.push_back(thread);
 }
 
 void DWindow::ShowAbout() {

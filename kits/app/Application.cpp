@@ -28,6 +28,8 @@ struct BApplication::Data {
     thread_id creator = -1;
     mutable std::mutex windowsMutex;
     std::vector<BLooper*> windows;
+    // Windows that went in their own threads: the rest of their destruction runs there.
+    std::vector<thread_id> endingThreads;
     std::unique_ptr<BPrivate::SingleLaunch> singleLaunch;
 
     std::vector<BLooper*> Windows() const {
@@ -38,19 +40,27 @@ struct BApplication::Data {
         std::lock_guard<std::mutex> guard(windowsMutex);
         return std::find(windows.begin(), windows.end(), window) != windows.end();
     }
-    // The threads of the windows that are quitting in their own threads: each still has
-    // ~BWindow to run, which unregisters here.
-    std::vector<thread_id> QuittingWindowThreads() const {
-        std::vector<thread_id> threads;
+    // Ends every window that runs a thread of its own: a window that can be locked is quit
+    // from here (which waits for its thread); one that cannot is quitting in its own thread,
+    // and that thread is waited for. A window never shown has no thread and stays its
+    // owner's.
+    void EndWindows() const {
         for (BLooper* window : Windows()) {
             std::shared_ptr<BPrivate::LooperState> state = BPrivate::LooperList::Find(window);
             if (state == nullptr)
                 continue;
-            BPrivate::WaitLocker locker(state->condition);
-            if (state->quitting && !state->runsInCallingThread && state->thread > 0)
-                threads.push_back(state->thread);
+            thread_id thread;
+            {
+                BPrivate::WaitLocker locker(state->condition);
+                if (state->runsInCallingThread || state->thread <= 0)
+                    continue;
+                thread = state->thread;
+            }
+            if (window->Lock())
+                window->Quit();
+            else
+                wait_for_thread(thread, nullptr);
         }
-        return threads;
     }
 };
 
@@ -75,7 +85,13 @@ BApplication::BApplication(const char* signature, status_t* error)
 
 BApplication::~BApplication() {
     // Nothing a window uses as it goes may go first.
-    for (thread_id thread : fData->QuittingWindowThreads())
+    fData->EndWindows();
+    std::vector<thread_id> ending;
+    {
+        std::lock_guard<std::mutex> guard(fData->windowsMutex);
+        ending.swap(fData->endingThreads);
+    }
+    for (thread_id thread : ending)
         wait_for_thread(thread, nullptr);
     if (be_app == this)
         be_app = nullptr;
@@ -151,8 +167,12 @@ void BApplication::RegisterWindow(BLooper* window) {
 }
 
 void BApplication::UnregisterWindow(BLooper* window) {
+    const thread_id self = find_thread(nullptr);
+    const bool ownThread = window->Thread() == self;
     std::lock_guard<std::mutex> guard(fData->windowsMutex);
     std::erase(fData->windows, window);
+    if (ownThread)
+        fData->endingThreads.push_back(self);
 }
 
 int32 BApplication::CountWindows() const {
