@@ -1,6 +1,6 @@
 #include "ui/DTextView.h"
 #include "Message.h"
-#include "app/DApplication.h"
+#include "ui/HostApplication.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "TextControl.h"
 #include "app/Constants.h"
 #include "library/XMLPrefs.h"
+#include "ui/DFilter.h"
 #include "ui/DView.h"
 
 namespace {
@@ -54,7 +55,7 @@ DTextView::~DTextView() {
 void DTextView::RebuildSourcePopUp() {
     while (BMenuItem* item = sourcePopUp->RemoveItem(static_cast<int32>(0)))
         delete item;
-    XMLPrefs* library = static_cast<DApplication*>(be_app)->prefs;
+    XMLPrefs* library = HostApplication::Current()->prefs;
     for (int32 index = 0; index < library->GetNumberOfSources(); ++index) {
         const BString name = library->GetSourceName(index);
         if (name.Length() == 0)
@@ -251,6 +252,9 @@ void DTextView::MouseDown(BPoint where) {
         std::printf("MouseDown:\tSelected word is \"%s\"\n", word.String());
         CleanWord(word);
         message.ReplaceString("term", word.String());
+        // The pop-up holds the window's thread until it closes: the word it is about is
+        // shown selected before it opens.
+        Window()->UpdateIfNeeded();
         BMenuItem* chosen = sourcePopUp->Go(ConvertToScreen(where), false, false, false);
         Select(0, 0);
         if (chosen != nullptr) {
@@ -259,6 +263,13 @@ void DTextView::MouseDown(BPoint where) {
             window->PostMessage(&message, window);
         }
     }
+}
+
+void DTextView::KeyDown(const char* bytes, int32 numBytes) {
+    if (DFilter* filter = MainWindow()->mainView->keyFilter;
+        filter != nullptr && filter->TakeStopKey(bytes[0]))
+        return;
+    BTextView::KeyDown(bytes, numBytes);
 }
 
 void DTextView::PostWord(BMessage& message, const BString& word) {

@@ -114,6 +114,7 @@ private:
     void LookUpWord(const char* word, int32 source);
     void StartUpdateCheck(int32 kind);
     void ReloadLibrary();
+    void RestoreFocus(BView* view);
     void ShowAbout();
     void ToggleOption(bool& flag, BMenuItem* item, void (Settings::*store)(bool));
     void ProxyCommand();

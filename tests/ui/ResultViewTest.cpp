@@ -65,6 +65,13 @@ public:
         SetModifiers(0);
     }
 
+    // The pixels of the row through point, 10 to each side of it.
+    static std::vector<uint32> WordPixels(const Image& image, BPoint point) {
+        const int32 row = int32(point.y) * image.width;
+        return std::vector<uint32>(image.pixels.begin() + row + int32(point.x) - 10,
+                                   image.pixels.begin() + row + int32(point.x) + 10);
+    }
+
     std::pair<int32, int32> Selection() {
         return Locked([&] {
             int32 start = -1, end = -1;
@@ -278,6 +285,7 @@ TEST_P(SourcePopUp, PostsTheWordForTheChosenSource) {
     const BPoint point = PointOver(29);
     const BPoint screenPoint = point + WindowFrame(token).LeftTop();
 
+    const Image before = LastImage(token);
     StdoutCapture capture;
     MouseDown(token, point, B_SECONDARY_MOUSE_BUTTON);
     uint32 menu = 0;
@@ -287,6 +295,8 @@ TEST_P(SourcePopUp, PostsTheWordForTheChosenSource) {
         menu = found != token ? found : 0;
     }
     ASSERT_NE(menu, 0u) << "the pop-up opened";
+    // The window cannot draw while its pop-up is open: the selected word shows already.
+    EXPECT_NE(WordPixels(before, point), WordPixels(LastImage(token), point));
     MouseUp(token, point);
     ASSERT_TRUE(WaitForUpdate(menu));
     TypeText(menu, GetParam().keys);
