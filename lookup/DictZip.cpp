@@ -1,6 +1,7 @@
 #include "lookup/DictZip.h"
 
 #include <algorithm>
+#include <pthread.h>
 #include <zlib.h>
 
 namespace {
@@ -75,7 +76,7 @@ status_t DictZip::SetTo(const char* path) {
     if (fFile.SetTo(path, B_READ_ONLY) != B_OK)
         return B_ENTRY_NOT_FOUND;
     off_t fileSize = 0;
-    if (!fFile.IsFile() || fFile.GetSize(&fileSize) != B_OK)
+    if (fFile.GetSize(&fileSize) != B_OK)
         return B_BAD_DATA;
     std::string header(std::min<uint64>(fileSize, kHeaderReadLimit), '\0');
     if (fFile.ReadAt(0, header.data(), header.size()) != static_cast<ssize_t>(header.size()))
@@ -145,6 +146,8 @@ status_t DictZip::Read(uint64 offset, uint64 length, std::string* text) {
         return B_BAD_VALUE;
     text->reserve(length);
     while (length > 0) {
+        // Cached chunks involve no system call; a lookup thread being killed ends here.
+        pthread_testcancel();
         Chunk chunk;
         status_t status = GetChunk(offset / fChunkLength, &chunk);
         if (status != B_OK)
