@@ -162,16 +162,19 @@ void SdlEvents::Post(const SDL_Event& event, uint32 token) {
     }
 }
 
+void SdlEvents::PostSize(uint32 token, int width, int height) {
+    BRect frame = fWindows.Frame(token);
+    frame.right = frame.left + width;
+    frame.bottom = frame.top + height;
+    fWindows.SetFrame(token, frame);
+    fWindows.Post(token, ResizedMessage(width, height));
+}
+
 void SdlEvents::PostWindowEvent(const SDL_WindowEvent& event, uint32 token) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        BRect frame = fWindows.Frame(token);
-        frame.right = frame.left + event.data1;
-        frame.bottom = frame.top + event.data2;
-        fWindows.SetFrame(token, frame);
-        fWindows.Post(token, ResizedMessage(event.data1, event.data2));
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        PostSize(token, event.data1, event.data2);
         break;
-    }
     case SDL_WINDOWEVENT_MOVED: {
         BRect frame = fWindows.Frame(token);
         frame.OffsetTo(event.data1, event.data2);

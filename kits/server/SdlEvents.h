@@ -17,6 +17,8 @@ public:
 
     // An event of the window with this token.
     void Post(const SDL_Event& event, uint32 token);
+    // Tells the window the size it has, where it asked for another that the display refused.
+    void PostSize(uint32 token, int width, int height);
     // The modifier keys as last seen, in the platform's bits.
     uint32 Modifiers() const { return fModifiers; }
 
