@@ -10,14 +10,14 @@
 #include "TextControl.h"
 #include "TextView.h"
 #include "app/Constants.h"
-#include "app/DApplication.h"
 #include "settings/Settings.h"
 #include "ui/DWindow.h"
+#include "ui/HostApplication.h"
 
 namespace {
 
 DWindow* MainWindow() {
-    return static_cast<DApplication*>(be_app)->mainWindow;
+    return HostApplication::Current()->mainWindow;
 }
 
 // The characters that complete: B to Z, a to y, and the six between them.
@@ -39,7 +39,7 @@ DFilter::DFilter(BTextControl* field)
     : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE), inputField(field) {}
 
 filter_result DFilter::Filter(BMessage* message, BHandler** /*target*/) {
-    if (static_cast<DApplication*>(be_app)->settings->GetPredictText()) {
+    if (HostApplication::Current()->settings->GetPredictText()) {
         if (message->what == B_KEY_DOWN)
             return HandleKeys(message);
         return B_DISPATCH_MESSAGE;
@@ -54,7 +54,7 @@ filter_result DFilter::Filter(BMessage* message, BHandler** /*target*/) {
 }
 
 bool DFilter::TakeStopKey(char c) {
-    const bool predictive = static_cast<DApplication*>(be_app)->settings->GetPredictText();
+    const bool predictive = HostApplication::Current()->settings->GetPredictText();
     if (c == B_RETURN) {
         TakeReturn(predictive);
         return true;

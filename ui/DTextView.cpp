@@ -1,6 +1,6 @@
 #include "ui/DTextView.h"
 #include "Message.h"
-#include "app/DApplication.h"
+#include "ui/HostApplication.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,7 +55,7 @@ DTextView::~DTextView() {
 void DTextView::RebuildSourcePopUp() {
     while (BMenuItem* item = sourcePopUp->RemoveItem(static_cast<int32>(0)))
         delete item;
-    XMLPrefs* library = static_cast<DApplication*>(be_app)->prefs;
+    XMLPrefs* library = HostApplication::Current()->prefs;
     for (int32 index = 0; index < library->GetNumberOfSources(); ++index) {
         const BString name = library->GetSourceName(index);
         if (name.Length() == 0)

@@ -4,12 +4,12 @@
 #include "StringView.h"
 #include "View.h"
 #include "app/Constants.h"
-#include "app/DApplication.h"
 #include "library/XMLPrefs.h"
 #include "settings/Settings.h"
 #include "ui/DTextView.h"
 #include "ui/DView.h"
 #include "ui/DWindow.h"
+#include "ui/HostApplication.h"
 
 void DWindow::ReloadLibrary() {
     // A lookup reads the library without a lock, so it is only replaced while none runs; a
@@ -28,7 +28,7 @@ void DWindow::ReloadLibrary() {
         RestoreFocus(focus);
         return;
     }
-    DApplication* application = static_cast<DApplication*>(be_app);
+    HostApplication* application = HostApplication::Current();
     XMLPrefs* old = prefs;
     prefs = application->prefs = fresh;
     delete old;
