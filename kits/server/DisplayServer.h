@@ -68,6 +68,9 @@ public:
     virtual void GetMouse(uint32 token, BPoint* where, uint32* buttons) = 0;
 };
 
+// Starts the server, as BApplication's constructor does.
+void StartDisplayServer();
+
 // Chooses the headless backend; effective only before the server has started.
 void UseHeadlessDisplay();
 
