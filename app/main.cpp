@@ -1,6 +1,5 @@
 #include <cstdio>
 
-#include "DisplayServer.h"
 #include "Message.h"
 #include "SingleLaunch.h"
 #include "app/Constants.h"
@@ -12,9 +11,6 @@
 extern "C" const uint32 be_app_launch_flags = B_SINGLE_LAUNCH;
 
 int main() {
-    // Opening the display takes as long as reading the settings and building the window:
-    // started first, it runs beside them.
-    BPrivate::DisplayServer::Default();
     std::printf("Main:\t\tStarting.\n");
     std::printf("Main:\t\tCreating DApplication\n");
     DApplication* application = new DApplication();

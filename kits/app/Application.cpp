@@ -15,6 +15,12 @@
 
 BApplication* be_app = nullptr;
 
+namespace BPrivate {
+// Starts the display server, a kit above this one. Defined there, and so present in every
+// program that has windows; a program without them has none to start.
+void StartDisplayServer() __attribute__((weak));
+} // namespace BPrivate
+
 struct BApplication::Data {
     BString signature;
     thread_id creator = -1;
@@ -43,6 +49,10 @@ BApplication::BApplication(const char* signature, status_t* error)
     signal(SIGPIPE, SIG_IGN);
     // A second start of a single-launch program hands over to the running one and ends here.
     fData->singleLaunch = BPrivate::SingleLaunch::Start(signature, this);
+    // Opening the display takes as long as a program's reading its files and building its
+    // windows: started here, it runs beside them.
+    if (BPrivate::StartDisplayServer != nullptr)
+        BPrivate::StartDisplayServer();
     if (error != nullptr)
         *error = strncmp(fData->signature.String(), "application/", 12) == 0 ? B_OK : B_BAD_VALUE;
 }

@@ -157,6 +157,16 @@ BRect HeadlessBackend::ScreenFrame() {
     return kScreen;
 }
 
+float HeadlessBackend::Scale() {
+    WaitLocker locker(fCondition);
+    return fScale;
+}
+
+void HeadlessBackend::SetScale(float scale) {
+    WaitLocker locker(fCondition);
+    fScale = scale;
+}
+
 void HeadlessBackend::GetMouse(uint32 token, BPoint* where, uint32* buttons) {
     fTable.GetMouse(token, where, buttons);
 }
@@ -190,7 +200,7 @@ uint32 HeadlessBackend::WindowAt(BPoint screenPoint) {
     for (auto token = fStacking.rbegin(); token != fStacking.rend(); ++token) {
         Record* record = RecordOf(*token);
         BRect frame = record->frame;
-        // The content area covers Width() × Height() pixels.
+        // The content area covers Width() × Height() units.
         bool inside = screenPoint.x >= frame.left && screenPoint.x < frame.right &&
                       screenPoint.y >= frame.top && screenPoint.y < frame.bottom;
         if (record->visible && !record->minimized && inside)

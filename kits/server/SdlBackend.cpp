@@ -8,6 +8,7 @@
 #include "SdlBackend.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -22,6 +23,7 @@
 
 #include "CursorShape.h"
 #include "DefaultIcon.h"
+#include "DisplayScale.h"
 #include "DisplayServer.h"
 #include "SdlEvents.h"
 #include "SdlX11.h"
@@ -80,6 +82,7 @@ public:
     void Beep() override;
     uint32 Modifiers() override { return fEvents.Modifiers(); }
     BRect ScreenFrame() override;
+    float Scale() override;
     void GetMouse(uint32 token, BPoint* where, uint32* buttons) override {
         fWindows.GetMouse(token, where, buttons);
     }
@@ -87,6 +90,10 @@ public:
 private:
     void Run();
     bool Initialise();
+    // Server thread, once SDL is initialised: the factor the user's settings ask for.
+    float ReadScale();
+    // A length or position in units as SDL's coordinates.
+    int SdlLength(float units) const { return ToPixels(units, fSdlScale); }
     // Queues work for the server thread.
     void Request(std::function<void()> work);
     // With fCondition held, once SDL is ready: wakes the server thread.
@@ -100,6 +107,7 @@ private:
     void ShowImage(uint32 token);
     void ApplyIcon(SDL_Window* window);
     void ApplyCursor(SdlWindow& window);
+    SDL_Cursor* CreateBitmapCursor(const CursorShape& shape) const;
 
     WindowTable fWindows;
     SdlEvents fEvents{fWindows};
@@ -114,6 +122,9 @@ private:
     bool fWakePosted = false;
     std::map<uint32, PendingImage> fPending;
     BRect fScreen;
+    // Pixels per unit, and SDL's coordinates per unit (SDL counts in pixels on X11).
+    float fScale = 1;
+    float fSdlScale = 1;
     bool fStopped = false;
 
     // Server thread only.
@@ -175,11 +186,22 @@ bool SdlDisplay::Initialise() {
     fRequestEvent = SDL_RegisterEvents(1);
     if (fRequestEvent == static_cast<Uint32>(-1))
         return false;
+    fScale = ReadScale();
+    fSdlScale = fScale;
+    fEvents.SetScale(fSdlScale);
     SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(0, &bounds) == 0)
-        fScreen = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+    if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+        fScreen = BRect(ToUnits(bounds.x, fSdlScale), ToUnits(bounds.y, fSdlScale),
+                        ToUnits(bounds.x + bounds.w, fSdlScale) - 1,
+                        ToUnits(bounds.y + bounds.h, fSdlScale) - 1);
+    }
     SDL_StartTextInput();
     return true;
+}
+
+float SdlDisplay::ReadScale() {
+    const std::string dpi = ResourceValue(ReadXResources().c_str(), "Xft.dpi");
+    return ScaleFromSettings(getenv("GDK_SCALE"), dpi.c_str(), 1);
 }
 
 void SdlDisplay::Run() {
@@ -277,19 +299,18 @@ uint32 SdlDisplay::CreateWindow(BLooper* target, const NativeWindowSpec& request
             flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP |
                      SDL_WINDOW_SKIP_TASKBAR;
         }
-        int width = std::max(1, static_cast<int>(request.frame.Width()));
-        int height = std::max(1, static_cast<int>(request.frame.Height()));
+        const SDL_Point at{SdlLength(request.frame.left), SdlLength(request.frame.top)};
+        int width = std::max(1, SdlLength(request.frame.Width()));
+        int height = std::max(1, SdlLength(request.frame.Height()));
         SDL_Window* window =
-            SDL_CreateWindow(request.title.String(), static_cast<int>(request.frame.left),
-                             static_cast<int>(request.frame.top), width, height, flags);
+            SDL_CreateWindow(request.title.String(), at.x, at.y, width, height, flags);
         if (window == nullptr) {
             fprintf(stderr, "Cannot create a window: %s\n", SDL_GetError());
             return;
         }
         SetWindowName(window, request.title.String());
         fNative[token].window = window;
-        fNative[token].wanted = {static_cast<int>(request.frame.left),
-                                 static_cast<int>(request.frame.top)};
+        fNative[token].wanted = at;
         fNative[token].placementChecked = !request.decorated;
         fTokens[SDL_GetWindowID(window)] = token;
         ApplyIcon(window);
@@ -342,14 +363,13 @@ void SdlDisplay::SetFrame(uint32 token, BRect frame) {
         if (native == nullptr)
             return;
         int x, y, width, height;
-        native->wanted = {static_cast<int>(frame.left), static_cast<int>(frame.top)};
+        native->wanted = {SdlLength(frame.left), SdlLength(frame.top)};
         SDL_GetWindowPosition(native->window, &x, &y);
         SDL_GetWindowSize(native->window, &width, &height);
-        if (x != static_cast<int>(frame.left) || y != static_cast<int>(frame.top))
-            SDL_SetWindowPosition(native->window, static_cast<int>(frame.left),
-                                  static_cast<int>(frame.top));
-        int newWidth = std::max(1, static_cast<int>(frame.Width()));
-        int newHeight = std::max(1, static_cast<int>(frame.Height()));
+        if (x != native->wanted.x || y != native->wanted.y)
+            SDL_SetWindowPosition(native->window, native->wanted.x, native->wanted.y);
+        int newWidth = std::max(1, SdlLength(frame.Width()));
+        int newHeight = std::max(1, SdlLength(frame.Height()));
         if (width != newWidth || height != newHeight)
             SDL_SetWindowSize(native->window, newWidth, newHeight);
     });
@@ -361,10 +381,10 @@ void SdlDisplay::SetSizeLimits(uint32 token, bool resizable, BPoint minimum, BPo
         if (native == nullptr)
             return;
         SDL_SetWindowResizable(native->window, resizable ? SDL_TRUE : SDL_FALSE);
-        SDL_SetWindowMinimumSize(native->window, std::max(1, static_cast<int>(minimum.x)),
-                                 std::max(1, static_cast<int>(minimum.y)));
-        SDL_SetWindowMaximumSize(native->window, std::max(1, static_cast<int>(maximum.x)),
-                                 std::max(1, static_cast<int>(maximum.y)));
+        SDL_SetWindowMinimumSize(native->window, std::max(1, SdlLength(minimum.x)),
+                                 std::max(1, SdlLength(minimum.y)));
+        SDL_SetWindowMaximumSize(native->window, std::max(1, SdlLength(maximum.x)),
+                                 std::max(1, SdlLength(maximum.y)));
     });
 }
 
@@ -402,6 +422,12 @@ BRect SdlDisplay::ScreenFrame() {
     return fScreen;
 }
 
+float SdlDisplay::Scale() {
+    WaitLocker locker(fCondition);
+    fCondition.WaitUntil([&] { return fReady; });
+    return fScale;
+}
+
 // Cursors. The cursor is the process's, not a window's: it is set again whenever the
 // pointer enters or moves in a window.
 
@@ -422,11 +448,21 @@ void SdlDisplay::SetCursor(uint32 token, std::shared_ptr<const CursorShape> shap
         else if (shape->system == SystemCursor::IBeam)
             native->cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
         else
-            native->cursor =
-                SDL_CreateCursor(shape->data, shape->mask, 16, 16, shape->hotX, shape->hotY);
+            native->cursor = CreateBitmapCursor(*shape);
         if (SDL_GetMouseFocus() == native->window)
             ApplyCursor(*native);
     });
+}
+
+// At a whole scale of 2 or more the cursor grows with everything else; between whole
+// factors it keeps the smaller size, as one-bit pixels cannot be split.
+SDL_Cursor* SdlDisplay::CreateBitmapCursor(const CursorShape& shape) const {
+    constexpr int32 kSize = 16;
+    const int32 factor = std::max(1, static_cast<int32>(fScale));
+    const std::vector<uint8> data = ScaleBitmap(shape.data, kSize, factor);
+    const std::vector<uint8> mask = ScaleBitmap(shape.mask, kSize, factor);
+    return SDL_CreateCursor(data.data(), mask.data(), kSize * factor, kSize * factor,
+                            shape.hotX * factor, shape.hotY * factor);
 }
 
 void SdlDisplay::ApplyCursor(SdlWindow& native) {
@@ -511,7 +547,17 @@ void SdlDisplay::Blit(SdlWindow& native) {
     }
     // The image is premultiplied and opaque: copy it as it is.
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(source, nullptr, target, nullptr);
+    // A window of an odd number of pixels at a scale above 1 is a fraction of a unit wider
+    // than the image drawn for it: the image is stretched by that pixel rather than leaving
+    // a stripe.
+    const int slack = static_cast<int>(std::ceil(fScale));
+    const bool rounded = (target->w != native.width || target->h != native.height) &&
+                         std::abs(target->w - native.width) <= slack &&
+                         std::abs(target->h - native.height) <= slack;
+    if (rounded)
+        SDL_BlitScaled(source, nullptr, target, nullptr);
+    else
+        SDL_BlitSurface(source, nullptr, target, nullptr);
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(native.window);
 }
