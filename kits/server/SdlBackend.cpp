@@ -25,6 +25,8 @@
 #include "DefaultIcon.h"
 #include "DisplayScale.h"
 #include "DisplayServer.h"
+#include "InputMessages.h"
+#include "ScreenPlacement.h"
 #include "SdlEvents.h"
 #include "SdlX11.h"
 #include "WaitCondition.h"
@@ -40,6 +42,12 @@ struct SdlWindow {
     // Where the window asked its content to be; a window manager may put its frame there.
     SDL_Point wanted{0, 0};
     bool placementChecked = false;
+    // While the window manager keeps the window maximised it refuses other sizes: the size
+    // changes asked for meanwhile are kept here and made when it is restored.
+    SDL_Point heldResize{0, 0};
+    // Restored with a held resize: it is made once the restored size is known.
+    bool resizeOnRestore = false;
+    SDL_Point maximisedSize{0, 0};
     std::shared_ptr<const CursorShape> shape;
     SDL_Cursor* cursor = nullptr;
     // The last image presented, kept to repaint exposed parts.
@@ -101,6 +109,8 @@ private:
     void RunRequests();
     void Dispatch(const SDL_Event& event);
     bool CorrectPlacement(SdlWindow& native, int x, int y);
+    void TrackMaximised(SdlWindow& native, const SDL_WindowEvent& event);
+    void ResizeBy(SdlWindow& native, SDL_Point delta);
     // Server thread only: the window of a token, null when it is gone.
     SdlWindow* Find(uint32 token);
     void Blit(SdlWindow& window);
@@ -121,7 +131,8 @@ private:
     std::deque<std::function<void()>> fRequests;
     bool fWakePosted = false;
     std::map<uint32, PendingImage> fPending;
-    BRect fScreen;
+    // The screens' frames in units, the main one first.
+    std::vector<BRect> fScreens;
     // Pixels per unit, and SDL's coordinates per unit (SDL counts in pixels on X11).
     float fScale = 1;
     float fSdlScale = 1;
@@ -189,11 +200,12 @@ bool SdlDisplay::Initialise() {
     fScale = ReadScale();
     fSdlScale = fScale;
     fEvents.SetScale(fSdlScale);
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(0, &bounds) == 0) {
-        fScreen = BRect(ToUnits(bounds.x, fSdlScale), ToUnits(bounds.y, fSdlScale),
-                        ToUnits(bounds.x + bounds.w, fSdlScale) - 1,
-                        ToUnits(bounds.y + bounds.h, fSdlScale) - 1);
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); display++) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0)
+            fScreens.emplace_back(ToUnits(bounds.x, fSdlScale), ToUnits(bounds.y, fSdlScale),
+                                  ToUnits(bounds.x + bounds.w, fSdlScale) - 1,
+                                  ToUnits(bounds.y + bounds.h, fSdlScale) - 1);
     }
     SDL_StartTextInput();
     return true;
@@ -290,7 +302,15 @@ SdlWindow* SdlDisplay::Find(uint32 token) {
 
 uint32 SdlDisplay::CreateWindow(BLooper* target, const NativeWindowSpec& request) {
     uint32 token = fWindows.Add(target, request.frame);
-    Request([this, token, request] {
+    Request([this, token, request = request]() mutable {
+        if (request.decorated) {
+            const BRect placed = PlaceOnScreens(request.frame, fScreens);
+            if (placed != request.frame) {
+                request.frame = placed;
+                fWindows.SetFrame(token, placed);
+                fWindows.Post(token, MovedMessage(placed.LeftTop()));
+            }
+        }
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (request.resizable)
             flags |= SDL_WINDOW_RESIZABLE;
@@ -366,10 +386,18 @@ void SdlDisplay::SetFrame(uint32 token, BRect frame) {
         native->wanted = {SdlLength(frame.left), SdlLength(frame.top)};
         SDL_GetWindowPosition(native->window, &x, &y);
         SDL_GetWindowSize(native->window, &width, &height);
-        if (x != native->wanted.x || y != native->wanted.y)
-            SDL_SetWindowPosition(native->window, native->wanted.x, native->wanted.y);
         int newWidth = std::max(1, SdlLength(frame.Width()));
         int newHeight = std::max(1, SdlLength(frame.Height()));
+        if ((SDL_GetWindowFlags(native->window) & SDL_WINDOW_MAXIMIZED) != 0) {
+            // The window manager keeps the place and size; the window is told the size it
+            // has, and a resize waits for the restore.
+            native->heldResize.x += newWidth - width;
+            native->heldResize.y += newHeight - height;
+            fEvents.PostSize(token, width, height);
+            return;
+        }
+        if (x != native->wanted.x || y != native->wanted.y)
+            SDL_SetWindowPosition(native->window, native->wanted.x, native->wanted.y);
         if (width != newWidth || height != newHeight)
             SDL_SetWindowSize(native->window, newWidth, newHeight);
     });
@@ -419,7 +447,7 @@ void SdlDisplay::SetMouseGrab(uint32 token, bool grab) {
 BRect SdlDisplay::ScreenFrame() {
     WaitLocker locker(fCondition);
     fCondition.WaitUntil([&] { return fReady; });
-    return fScreen;
+    return fScreens.empty() ? BRect() : fScreens.front();
 }
 
 float SdlDisplay::Scale() {
@@ -604,6 +632,42 @@ void SdlDisplay::Dispatch(const SDL_Event& event) {
         CorrectPlacement(native, event.window.data1, event.window.data2))
         return;
     fEvents.Post(event, token);
+    if (event.type == SDL_WINDOWEVENT)
+        TrackMaximised(native, event.window);
+}
+
+// A window restored from maximised gets the size changes it asked for while maximised,
+// applied to the size the window manager restores. The restore may be reported before or
+// after the new size.
+void SdlDisplay::TrackMaximised(SdlWindow& native, const SDL_WindowEvent& event) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(native.window, &width, &height);
+    const bool maximised = (SDL_GetWindowFlags(native.window) & SDL_WINDOW_MAXIMIZED) != 0;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (maximised) {
+            native.maximisedSize = {width, height};
+        } else if (native.resizeOnRestore) {
+            native.resizeOnRestore = false;
+            ResizeBy(native, native.heldResize);
+        }
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        if (native.heldResize.x == 0 && native.heldResize.y == 0)
+            break;
+        if (width != native.maximisedSize.x || height != native.maximisedSize.y)
+            ResizeBy(native, native.heldResize);
+        else
+            native.resizeOnRestore = true;
+        break;
+    }
+}
+
+void SdlDisplay::ResizeBy(SdlWindow& native, SDL_Point delta) {
+    native.heldResize = {0, 0};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(native.window, &width, &height);
+    SDL_SetWindowSize(native.window, std::max(1, width + delta.x), std::max(1, height + delta.y));
 }
 
 // A window manager that puts a new window's frame, not its content, where the window asked

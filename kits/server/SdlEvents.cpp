@@ -161,17 +161,20 @@ void SdlEvents::Post(const SDL_Event& event, uint32 token) {
     }
 }
 
+void SdlEvents::PostSize(uint32 token, int width, int height) {
+    BRect frame = fWindows.Frame(token);
+    const BPoint size = Units(width, height);
+    frame.right = frame.left + size.x;
+    frame.bottom = frame.top + size.y;
+    fWindows.SetFrame(token, frame);
+    fWindows.Post(token, ResizedMessage(size.x, size.y));
+}
+
 void SdlEvents::PostWindowEvent(const SDL_WindowEvent& event, uint32 token) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        BRect frame = fWindows.Frame(token);
-        const BPoint size = Units(event.data1, event.data2);
-        frame.right = frame.left + size.x;
-        frame.bottom = frame.top + size.y;
-        fWindows.SetFrame(token, frame);
-        fWindows.Post(token, ResizedMessage(size.x, size.y));
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        PostSize(token, event.data1, event.data2);
         break;
-    }
     case SDL_WINDOWEVENT_MOVED: {
         BRect frame = fWindows.Frame(token);
         frame.OffsetTo(Units(event.data1, event.data2));

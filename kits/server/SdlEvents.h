@@ -17,6 +17,9 @@ public:
 
     // An event of the window with this token.
     void Post(const SDL_Event& event, uint32 token);
+    // Tells the window the size it has (SDL's), where it asked for another that the display
+    // refused.
+    void PostSize(uint32 token, int width, int height);
     // SDL's coordinates per unit: events reach windows in units.
     void SetScale(float scale) { fScale = scale; }
     // The modifier keys as last seen, in the platform's bits.
