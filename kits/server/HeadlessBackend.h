@@ -33,6 +33,7 @@ public:
     void Beep() override;
     uint32 Modifiers() override;
     BRect ScreenFrame() override;
+    float Scale() override;
     void GetMouse(uint32 token, BPoint* where, uint32* buttons) override;
 
     // The test API's side.
@@ -53,6 +54,7 @@ public:
     uint32 FindByTitle(const char* title, bigtime_t deadline);
     uint32 WindowAt(BPoint screenPoint);
     void SetModifiers(uint32 modifiers);
+    void SetScale(float scale);
     void PostMouse(uint32 token, uint32 what, BPoint where, uint32 buttons);
     void PostWheel(uint32 token, float deltaY);
     void PostKey(uint32 token, uint32 what, const char* bytes, int32 key);
@@ -78,6 +80,7 @@ private:
     uint32 fActive = 0;
     ClickCounter fClicks;
     uint32 fModifiers = 0;
+    float fScale = 1;
     int32 fBeeps = 0;
     int64 fNextSync = 1;
     // Syncs answered by their windows.
