@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Rect.h"
 #include "String.h"
@@ -20,6 +21,10 @@ class BLooper;
 namespace BPrivate {
 
 struct CursorShape;
+
+// The desktop's two shared texts: the clipboard (copy and paste) and, on X11 and Wayland, the
+// primary selection (the text selected last, which a middle click pastes).
+enum class Selection { Clipboard, Primary };
 
 struct NativeWindowSpec {
     // The content area in screen coordinates; its pixel size is Width() by Height().
@@ -60,6 +65,12 @@ public:
     virtual void UpdateSynced(uint32 token, int64 syncId) = 0;
     // The icon of every window: width × height RGBA pixels.
     virtual void SetIcon(const uint8* rgba, int32 width, int32 height) = 0;
+
+    // Offers text (UTF-8) to every client of the display as the selection's content.
+    virtual void SetSelectionText(Selection selection, std::string text) = 0;
+    // The text that the selection's owner, this process or another, holds; "" when nobody
+    // holds text. Waits for the owner's answer (a second at most).
+    virtual std::string SelectionText(Selection selection) = 0;
 
     virtual void Beep() = 0;
     virtual uint32 Modifiers() = 0;

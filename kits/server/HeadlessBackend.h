@@ -30,6 +30,8 @@ public:
                  int32 stride) override;
     void UpdateSynced(uint32 token, int64 syncId) override;
     void SetIcon(const uint8* rgba, int32 width, int32 height) override;
+    void SetSelectionText(Selection selection, std::string text) override;
+    std::string SelectionText(Selection selection) override;
     void Beep() override;
     uint32 Modifiers() override;
     BRect ScreenFrame() override;
@@ -79,6 +81,8 @@ private:
     ClickCounter fClicks;
     uint32 fModifiers = 0;
     int32 fBeeps = 0;
+    // The process's own clipboard and primary selection, as no other client shares them.
+    std::string fSelections[2];
     int64 fNextSync = 1;
     // Syncs answered by their windows.
     std::vector<int64> fSynced;

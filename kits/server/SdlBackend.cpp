@@ -77,6 +77,8 @@ public:
                  int32 stride) override;
     void UpdateSynced(uint32, int64) override {}
     void SetIcon(const uint8* rgba, int32 width, int32 height) override;
+    void SetSelectionText(Selection selection, std::string text) override;
+    std::string SelectionText(Selection selection) override;
     void Beep() override;
     uint32 Modifiers() override { return fEvents.Modifiers(); }
     BRect ScreenFrame() override;
@@ -87,8 +89,8 @@ public:
 private:
     void Run();
     bool Initialise();
-    // Queues work for the server thread.
-    void Request(std::function<void()> work);
+    // Queues work for the server thread; false once the server has stopped.
+    bool Request(std::function<void()> work);
     // With fCondition held, once SDL is ready: wakes the server thread.
     void PostWake();
     void RunRequests();
@@ -220,6 +222,8 @@ void SdlDisplay::Stop() {
         if (fStopped)
             return;
         fStopped = true;
+        // Whoever waits for an answer of the server thread gets none now.
+        fCondition.Broadcast();
         // Before SDL is ready the server thread finds fStopped set once it is.
         if (fReady)
             PostWake();
@@ -231,15 +235,16 @@ void SdlDisplay::Stop() {
 
 // Requests.
 
-void SdlDisplay::Request(std::function<void()> work) {
+bool SdlDisplay::Request(std::function<void()> work) {
     WaitLocker locker(fCondition);
     if (fStopped)
-        return;
+        return false;
     fRequests.push_back(std::move(work));
     if (!fReady || fWakePosted)
-        return;
+        return true;
     fWakePosted = true;
     PostWake();
+    return true;
 }
 
 void SdlDisplay::PostWake() {
@@ -457,6 +462,39 @@ void SdlDisplay::ApplyIcon(SDL_Window* window) {
         return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
+}
+
+// The clipboard and the primary selection. SDL serves other clients' requests for them
+// from the server thread's event loop, and reading another client's selection waits there
+// for its answer (a second at most).
+
+void SdlDisplay::SetSelectionText(Selection selection, std::string text) {
+    Request([selection, text = std::move(text)] {
+        if (selection == Selection::Primary)
+            SDL_SetPrimarySelectionText(text.c_str());
+        else
+            SDL_SetClipboardText(text.c_str());
+    });
+}
+
+std::string SdlDisplay::SelectionText(Selection selection) {
+    struct Answer {
+        bool given = false;
+        std::string text;
+    };
+    auto answer = std::make_shared<Answer>();
+    const bool asked = Request([this, selection, answer] {
+        char* text = selection == Selection::Primary ? SDL_GetPrimarySelectionText()
+                                                     : SDL_GetClipboardText();
+        WaitLocker locker(fCondition);
+        answer->text = text != nullptr ? text : "";
+        answer->given = true;
+        fCondition.Broadcast();
+        SDL_free(text);
+    });
+    WaitLocker locker(fCondition);
+    fCondition.WaitUntil([&] { return !asked || answer->given || fStopped; });
+    return answer->text;
 }
 
 // Presenting.
