@@ -11,7 +11,7 @@
 #include "settings/Settings.h"
 #include "ui/DWindow.h"
 
-DApplication::DApplication() : BApplication(APP_SIGNATURE) {
+DApplication::DApplication() : HostApplication(APP_SIGNATURE) {
     settings = new Settings(SETTINGS_PATH);
     if (settings->GetOkay() != 0) {
         SetQuit("There was a problem opening the preference file");

@@ -2,15 +2,9 @@
 // opens the main window; when a store cannot be used it shows an alert and ends the program.
 #pragma once
 
-#include <atomic>
+#include "ui/HostApplication.h"
 
-#include "Application.h"
-
-class DWindow;
-class Settings;
-class XMLPrefs;
-
-class DApplication : public BApplication {
+class DApplication : public HostApplication {
 public:
     DApplication();
     ~DApplication() override;
@@ -18,14 +12,4 @@ public:
     void MessageReceived(BMessage* message) override;
     bool QuitRequested() override;
     virtual void SetQuit(const char* text);
-
-    // The main window forgets itself here as it quits, so that the proxy window, which may
-    // outlive it while the application quits, never posts to a window that is gone. Other
-    // threads read the pointer meanwhile, hence the atomic access.
-    DWindow* MainWindow() { return std::atomic_ref<DWindow*>(mainWindow).load(); }
-    void ForgetMainWindow() { std::atomic_ref<DWindow*>(mainWindow).store(nullptr); }
-
-    DWindow* mainWindow = nullptr;
-    Settings* settings = nullptr;
-    XMLPrefs* prefs = nullptr;
 };

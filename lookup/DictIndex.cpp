@@ -1,6 +1,7 @@
 #include "lookup/DictIndex.h"
 
 #include <algorithm>
+#include <pthread.h>
 
 #include "File.h"
 
@@ -80,6 +81,8 @@ status_t DictIndex::ParseLines(uint32* flags) {
     std::string_view text = fText;
     fEntries.reserve(std::count(text.begin(), text.end(), '\n'));
     for (size_t start = 0; start < text.size();) {
+        // A large index takes a while; a lookup thread being killed ends here.
+        pthread_testcancel();
         size_t end = text.find('\n', start);
         // A last line without its line feed is what a cut-off file looks like.
         if (end == std::string_view::npos)
@@ -110,6 +113,7 @@ void DictIndex::BuildKeys() {
     fKeys.reserve(fText.size());
     bool sorted = true;
     for (size_t i = 0; i < fEntries.size(); i++) {
+        pthread_testcancel();
         Entry& entry = fEntries[i];
         size_t keyStart = fKeys.size();
         fRules.AppendKey(std::string_view(fText).substr(entry.key, entry.keyLength), &fKeys);

@@ -1,6 +1,7 @@
 #include "lookup/DictZip.h"
 
 #include <algorithm>
+#include <pthread.h>
 #include <zlib.h>
 
 namespace {
@@ -145,6 +146,8 @@ status_t DictZip::Read(uint64 offset, uint64 length, std::string* text) {
         return B_BAD_VALUE;
     text->reserve(length);
     while (length > 0) {
+        // Cached chunks involve no system call; a lookup thread being killed ends here.
+        pthread_testcancel();
         Chunk chunk;
         status_t status = GetChunk(offset / fChunkLength, &chunk);
         if (status != B_OK)

@@ -1,18 +1,12 @@
 #include "lookup/LocalDictionaries.h"
 
-#include <pthread.h>
-
 status_t LocalDictionaries::BuildDefineReply(const char* location, const char* word, BString* reply,
                                              BString* message) {
-    int cancelState;
-    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancelState);
     reply->SetTo("");
-    status_t status = B_ERROR;
     std::shared_ptr<LocalDictionary> dictionary = Open(location, message);
-    if (dictionary != nullptr)
-        status = dictionary->BuildDefineReply(word, reply, message);
-    pthread_setcancelstate(cancelState, nullptr);
-    return status;
+    if (dictionary == nullptr)
+        return B_ERROR;
+    return dictionary->BuildDefineReply(word, reply, message);
 }
 
 std::shared_ptr<LocalDictionary> LocalDictionaries::Open(const char* location, BString* message) {

@@ -2,10 +2,10 @@
 // threads of their owner. A database is opened on its first lookup and kept; one that fails
 // to open is tried again on the next lookup.
 //
-// A lookup runs with cancellation disabled: a thread killed meanwhile ends at its next
-// cancellation point after the lookup. The lookup only reads local files, which a kill could
-// not cut short anyway (it acts between system calls), and takes milliseconds; in exchange no
-// lookup is ever unwound half way through the shared caches.
+// A lookup thread killed meanwhile ends inside the lookup, at its next read of a file or
+// between two chunks of text (Stop must not wait for a large entry or index). No lock is held
+// across those points, and what a killed lookup leaves half built is its own: the shared
+// caches only ever receive whole databases and whole chunks.
 #pragma once
 
 #include <map>

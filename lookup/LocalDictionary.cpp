@@ -1,7 +1,10 @@
 #include "lookup/LocalDictionary.h"
 
+#include <algorithm>
+
 #include "lookup/DictNearWords.h"
 #include "lookup/DictReply.h"
+#include "lookup/LookupLimits.h"
 
 namespace {
 
@@ -61,6 +64,8 @@ status_t LocalDictionary::ReadDescription() {
         fDescription = fName;
         return B_OK;
     }
+    if (fIndex.Length(range.first) > uint64(kReplyLimit))
+        return B_BAD_DATA;
     std::string text;
     status_t status = fData.Read(fIndex.Offset(range.first), fIndex.Length(range.first), &text);
     if (status != B_OK)
@@ -99,10 +104,15 @@ status_t LocalDictionary::BuildDefineReply(const char* word, BString* reply, BSt
     return B_OK;
 }
 
+// A reply holds no more than a server's reply may: an entry that would take it past the limit
+// is refused from its index line, before any of its text is read or inflated.
 status_t LocalDictionary::AppendDefinitions(size_t first, size_t last, BString* reply) {
     DictReply::AppendDefinitionCount(reply, last - first);
     std::string text;
     for (size_t i = first; i < last; i++) {
+        const uint64 room = uint64(kReplyLimit) - std::min<uint64>(reply->Length(), kReplyLimit);
+        if (fIndex.Length(i) + fIndex.Headword(i).size() > room)
+            return B_BAD_DATA;
         if (fData.Read(fIndex.Offset(i), fIndex.Length(i), &text) != B_OK)
             return B_BAD_DATA;
         DictReply::AppendDefinition(reply, fIndex.Headword(i), fName.View(), fDescription.View(),

@@ -13,3 +13,8 @@ constexpr int32 kReplyLimit = 8 * 1024 * 1024;
 // add up to much more than the reply. Splitting keeps the definitions found until their total
 // would pass this many bytes and ends the list there.
 constexpr int64 kDefinitionsLimit = 4 * int64(kReplyLimit);
+
+// A server (or proxy) that does not accept the connection within this time, over all of its
+// addresses, is taken as unreachable: a full listen queue would otherwise hold a lookup for
+// the kernel's two minutes of handshake retries.
+constexpr int32 kConnectTimeoutMs = 15000;

@@ -1,22 +1,66 @@
 #include "lookup/LookupSocket.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "OS.h"
+
 LookupSocket::~LookupSocket() {
     Close();
 }
 
-bool LookupSocket::Open() {
-    fSocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+bool LookupSocket::Open(int family) {
+    fSocket = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    fFamily = family;
     return fSocket >= 0;
 }
 
-bool LookupSocket::Connect(const sockaddr_in& address) {
-    return connect(fSocket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+bool LookupSocket::Connect(const std::vector<LookupAddress>& addresses, int32 timeoutMs) {
+    const int64 deadline = system_time() + int64(timeoutMs) * 1000;
+    bool first = true;
+    for (const LookupAddress& address : addresses) {
+        const int family = address.address.ss_family;
+        if (!first || family != fFamily) {
+            Close();
+            if (!Open(family))
+                continue;
+        }
+        first = false;
+        if (ConnectOne(address, deadline))
+            return true;
+        if (system_time() >= deadline)
+            return false;
+    }
+    return false;
+}
+
+// A non-blocking connect and a poll, so that a server whose listen queue is full (it drops
+// the handshake) cannot hold the lookup longer than the deadline.
+bool LookupSocket::ConnectOne(const LookupAddress& address, int64 deadline) {
+    const int flags = fcntl(fSocket, F_GETFL);
+    if (flags < 0 || fcntl(fSocket, F_SETFL, flags | O_NONBLOCK) != 0)
+        return false;
+    bool connected =
+        connect(fSocket, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0;
+    if (!connected && errno == EINPROGRESS) {
+        pollfd wanted = {fSocket, POLLOUT, 0};
+        int ready;
+        do {
+            const int64 left = deadline - system_time();
+            if (left <= 0)
+                return false;
+            ready = poll(&wanted, 1, int((left + 999) / 1000));
+        } while (ready < 0 && errno == EINTR);
+        int error = 0;
+        socklen_t length = sizeof(error);
+        connected = ready > 0 && getsockopt(fSocket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+                    error == 0;
+    }
+    return connected && fcntl(fSocket, F_SETFL, flags) == 0;
 }
 
 bool LookupSocket::Send(const char* data, size_t length) {

@@ -4,10 +4,17 @@
 // cancellation point; closing is not one, so the destructor never blocks or is cancelled.
 #pragma once
 
-#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <vector>
 
 #include "SupportDefs.h"
+
+// One address of a server, IPv4 or IPv6, port included.
+struct LookupAddress {
+    sockaddr_storage address = {};
+    socklen_t length = 0;
+};
 
 class LookupSocket {
 public:
@@ -16,8 +23,10 @@ public:
     LookupSocket(const LookupSocket&) = delete;
     LookupSocket& operator=(const LookupSocket&) = delete;
 
-    bool Open();
-    bool Connect(const sockaddr_in& address);
+    bool Open(int family = AF_INET);
+    // Tries the addresses in order until one accepts, all of them within timeoutMs. Each
+    // attempt after the first, and one for another address family, gets a fresh socket.
+    bool Connect(const std::vector<LookupAddress>& addresses, int32 timeoutMs);
     // Sends all of data; a peer that has closed gives false, not SIGPIPE.
     bool Send(const char* data, size_t length);
     // Waits at most timeout microseconds for data, an end of stream or an error to read.
@@ -27,5 +36,8 @@ public:
     void Close();
 
 private:
+    bool ConnectOne(const LookupAddress& address, int64 deadline);
+
     int fSocket = -1;
+    int fFamily = AF_UNSPEC;
 };

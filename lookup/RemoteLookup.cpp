@@ -8,6 +8,7 @@
 #include <netdb.h>
 #include <sys/socket.h>
 #include <utility>
+#include <vector>
 
 #include "app/Constants.h"
 #include "lookup/LocalDictionaries.h"
@@ -23,18 +24,30 @@ constexpr int32 kIdleLimit = 20;
 constexpr size_t kChunkSize = 1023;
 const char kMalformed[] = "Malformed Reply";
 
-// Name lookup as gethostbyname did it: a host name or a dotted address, IPv4 only. Unlike
-// gethostbyname, getaddrinfo is safe on several threads at once.
-bool Resolve(const char* name, in_addr& address) {
+// Every address of a host name or a numeric address, IPv4 and IPv6, in the resolver's order,
+// each with the port. getaddrinfo, unlike gethostbyname, is safe on several threads at once.
+std::vector<LookupAddress> Resolve(const char* name, uint16 port) {
     addrinfo hints = {};
-    hints.ai_family = AF_INET;
+    hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr)
-        return false;
-    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    std::vector<LookupAddress> addresses;
+    if (getaddrinfo(name, nullptr, &hints, &found) != 0)
+        return addresses;
+    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+        if (entry->ai_family != AF_INET && entry->ai_family != AF_INET6)
+            continue;
+        LookupAddress address;
+        std::memcpy(&address.address, entry->ai_addr, entry->ai_addrlen);
+        address.length = entry->ai_addrlen;
+        if (entry->ai_family == AF_INET)
+            reinterpret_cast<sockaddr_in*>(&address.address)->sin_port = htons(port);
+        else
+            reinterpret_cast<sockaddr_in6*>(&address.address)->sin6_port = htons(port);
+        addresses.push_back(address);
+    }
     freeaddrinfo(found);
-    return true;
+    return addresses;
 }
 
 // strtol on the platform's 32-bit long: leading blanks and a sign, digits up to the first
@@ -123,10 +136,10 @@ void RemoteLookup::Prepare() {
 }
 
 bool RemoteLookup::Connect(LookupSocket& socket) {
-    sockaddr_in address = {};
-    if (!FindServer(address))
+    std::vector<LookupAddress> addresses;
+    if (!FindServer(addresses))
         return false;
-    if (!socket.Connect(address)) {
+    if (!socket.Connect(addresses, kConnectTimeoutMs)) {
         fHost.SetError("Error connecting to source");
         return false;
     }
@@ -134,26 +147,20 @@ bool RemoteLookup::Connect(LookupSocket& socket) {
     return true;
 }
 
-bool RemoteLookup::FindServer(sockaddr_in& address) {
+bool RemoteLookup::FindServer(std::vector<LookupAddress>& addresses) {
     // Only an HTTP field of exactly "yes" goes through the proxy.
     const bool throughProxy = fHost.GetProxy() && Field(SourceField::HTTP) == "yes";
-    int32 port;
     if (throughProxy) {
-        if (!Resolve(fHost.GetProxyAddr().String(), address.sin_addr)) {
+        addresses = Resolve(fHost.GetProxyAddr().String(), uint16(fHost.GetProxyPort()));
+        if (addresses.empty())
             fHost.SetError("Error finding proxy server");
-            return false;
-        }
-        port = fHost.GetProxyPort();
     } else {
-        if (!Resolve(Field(SourceField::LOCATION).String(), address.sin_addr)) {
+        addresses = Resolve(Field(SourceField::LOCATION).String(),
+                            uint16(ParsePort(Field(SourceField::PORT).String())));
+        if (addresses.empty())
             fHost.SetError("Error finding server");
-            return false;
-        }
-        port = ParsePort(Field(SourceField::PORT).String());
     }
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16(port));
-    return true;
+    return !addresses.empty();
 }
 
 bool RemoteLookup::SendRequest(LookupSocket& socket) {

@@ -1,16 +1,17 @@
 // RemoteLookup: one lookup at a remote source, run on the lookup thread. It connects to the
-// source's server (or to the proxy, for an HTTP source while the proxy setting is on), sends
-// the source's OPEN text with the word filled in, reads the reply until the server closes or
-// stays silent for about 1.1 s, decides whether it means no matches, is malformed or holds
-// results, and hands it to the host's definition splitter. Every failure is reported through
-// the host's SetError; the connection is closed on every path, a killed thread's included.
+// source's server (or to the proxy, for an HTTP source while the proxy setting is on), trying
+// every address of the name in turn, IPv4 or IPv6, within 15 s; sends the source's OPEN text
+// with the word filled in, reads the reply until the server closes or stays silent for about
+// 1.1 s, decides whether it means no matches, is malformed or holds results, and hands it to
+// the host's definition splitter. Every failure is reported through the host's SetError; the
+// connection is closed on every path, a killed thread's included.
 //
 // A source of TYPE "local" is looked up the same way, except that its reply comes from the
 // offline dictionary that LOCATION names (RunLocal): the reply is whole, so it goes on from
 // the evaluation as a reply that the server ended by closing the connection.
 #pragma once
 
-#include <netinet/in.h>
+#include <vector>
 
 #include "String.h"
 #include "SupportDefs.h"
@@ -19,6 +20,7 @@
 class LocalDictionaries;
 class LookupHost;
 class LookupSocket;
+struct LookupAddress;
 
 class RemoteLookup {
 public:
@@ -38,7 +40,7 @@ private:
 
     void Prepare();
     bool Connect(LookupSocket& socket);
-    bool FindServer(sockaddr_in& address);
+    bool FindServer(std::vector<LookupAddress>& addresses);
     bool SendRequest(LookupSocket& socket);
     ReceiveEnd Receive(LookupSocket& socket, BString& reply);
     // Whether the reply can be split; reports why not.

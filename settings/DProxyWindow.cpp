@@ -7,9 +7,7 @@
 #include "MenuItem.h"
 #include "TextControl.h"
 #include "app/Constants.h"
-#include "app/DApplication.h"
 #include "settings/Settings.h"
-#include "ui/DWindow.h"
 
 namespace {
 
@@ -19,9 +17,9 @@ constexpr uint32 kControlFlags = B_WILL_DRAW | B_NAVIGABLE;
 } // namespace
 
 DProxyWindow::DProxyWindow(BRect frame, const char* address, int32 port, Settings* settings,
-                           BMenuItem* proxyItem)
+                           BMenuItem* proxyItem, BLooper* owner)
     : BWindow(frame, "Proxy Settings", B_DOCUMENT_WINDOW, 0, B_CURRENT_WORKSPACE),
-      settings(settings), proxyItem(proxyItem) {
+      settings(settings), proxyItem(proxyItem), owner(owner) {
     SetFlags(Flags() | B_NOT_RESIZABLE);
     BView* background = new BView(Bounds(), "Whee", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     background->SetLowColor(222, 219, 222, 255);
@@ -74,15 +72,13 @@ void DProxyWindow::MessageReceived(BMessage* message) {
 
 // The item belongs to the main window, whose thread may be drawing its menu right now.
 void DProxyWindow::MarkProxyItem(bool marked) {
-    DWindow* mainWindow = static_cast<DApplication*>(be_app)->MainWindow();
-    if (mainWindow != nullptr && mainWindow->Lock()) {
+    if (owner->Lock()) {
         proxyItem->SetMarked(marked);
-        mainWindow->Unlock();
+        owner->Unlock();
     }
 }
 
 void DProxyWindow::Quit() {
-    if (DWindow* mainWindow = static_cast<DApplication*>(be_app)->MainWindow())
-        mainWindow->PostMessage(PROXY_CLOSED);
+    owner->PostMessage(PROXY_CLOSED);
     BWindow::Quit();
 }

@@ -1,8 +1,11 @@
 // DProxyWindow: where the user enters the proxy's address and port and turns proxy use on.
+// The window that opened it (owner) holds the proxy's menu item and hears PROXY_CLOSED when it
+// closes; the owner may be gone by then, which posting and locking through the looper notice.
 #pragma once
 
 #include "Window.h"
 
+class BLooper;
 class BMenuItem;
 class BTextControl;
 class Settings;
@@ -10,7 +13,7 @@ class Settings;
 class DProxyWindow : public BWindow {
 public:
     DProxyWindow(BRect frame, const char* address, int32 port, Settings* settings,
-                 BMenuItem* proxyItem);
+                 BMenuItem* proxyItem, BLooper* owner);
 
     void MessageReceived(BMessage* message) override;
     void Quit() override;
@@ -20,6 +23,7 @@ private:
 
     Settings* settings;
     BMenuItem* proxyItem;
+    BLooper* owner;
     BTextControl* addressField;
     BTextControl* portField;
 };

@@ -10,14 +10,14 @@
 #include "TextControl.h"
 #include "TextView.h"
 #include "app/Constants.h"
-#include "app/DApplication.h"
 #include "settings/Settings.h"
 #include "ui/DWindow.h"
+#include "ui/HostApplication.h"
 
 namespace {
 
 DWindow* MainWindow() {
-    return static_cast<DApplication*>(be_app)->mainWindow;
+    return HostApplication::Current()->mainWindow;
 }
 
 // The characters that complete: B to Z, a to y, and the six between them.
@@ -39,7 +39,7 @@ DFilter::DFilter(BTextControl* field)
     : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE), inputField(field) {}
 
 filter_result DFilter::Filter(BMessage* message, BHandler** /*target*/) {
-    if (static_cast<DApplication*>(be_app)->settings->GetPredictText()) {
+    if (HostApplication::Current()->settings->GetPredictText()) {
         if (message->what == B_KEY_DOWN)
             return HandleKeys(message);
         return B_DISPATCH_MESSAGE;
@@ -47,11 +47,46 @@ filter_result DFilter::Filter(BMessage* message, BHandler** /*target*/) {
     const char* bytes = "";
     if (message->what == B_KEY_DOWN && message->FindString("bytes", &bytes) == B_OK &&
         bytes[0] == B_RETURN) {
-        std::printf("Filter:\tCaught B_RETURN. Posting FIND_TERM message\n");
-        PostFindTerm();
+        TakeReturn(false);
         return B_SKIP_MESSAGE;
     }
     return B_DISPATCH_MESSAGE;
+}
+
+bool DFilter::TakeStopKey(char c) {
+    const bool predictive = static_cast<DApplication*>(be_app)->settings->GetPredictText();
+    if (c == B_RETURN) {
+        TakeReturn(predictive);
+        return true;
+    }
+    if (c == B_ESCAPE && predictive) {
+        TakeEscape();
+        return true;
+    }
+    return false;
+}
+
+void DFilter::TakeReturn(bool predictive) {
+    if (!predictive) {
+        std::printf("Filter:\tCaught B_RETURN. Posting FIND_TERM message\n");
+        PostFindTerm();
+        return;
+    }
+    matchIndex = 0;
+    std::printf("HandleKeys:\tCaught a B_RETURN\n");
+    PostFindTerm();
+    std::printf("HandleKeys:\tPosted FIND_TERM message\n");
+}
+
+void DFilter::TakeEscape() {
+    matchIndex = 0;
+    std::printf("HandleKeys:\tCaught a B_ESCAPE\n");
+    const int32 state = MainWindow()->searchState;
+    std::printf("HandleKeys:\tCurrently Searching = %i\n", static_cast<int>(state));
+    if (state != -1 && state != 0) {
+        PostFindTerm();
+        std::printf("HandleKeys:\tPosted FIND_TERM (Stop) message\n");
+    }
 }
 
 filter_result DFilter::HandleKeys(BMessage* message) {
@@ -70,22 +105,11 @@ filter_result DFilter::HandleKeys(BMessage* message) {
     }
     switch (c) {
     case B_RETURN:
-        matchIndex = 0;
-        std::printf("HandleKeys:\tCaught a B_RETURN\n");
-        PostFindTerm();
-        std::printf("HandleKeys:\tPosted FIND_TERM message\n");
+        TakeReturn(true);
         return B_SKIP_MESSAGE;
-    case B_ESCAPE: {
-        matchIndex = 0;
-        std::printf("HandleKeys:\tCaught a B_ESCAPE\n");
-        const int32 state = MainWindow()->searchState;
-        std::printf("HandleKeys:\tCurrently Searching = %i\n", static_cast<int>(state));
-        if (state != -1 && state != 0) {
-            PostFindTerm();
-            std::printf("HandleKeys:\tPosted FIND_TERM (Stop) message\n");
-        }
+    case B_ESCAPE:
+        TakeEscape();
         return B_SKIP_MESSAGE;
-    }
     case B_BACKSPACE:
         std::printf("HandleKeys:\tCaught a B_BACKSPACE\n");
         matchIndex = 0;

@@ -17,8 +17,16 @@ public:
     filter_result HandleKeys(BMessage* message);
     int32 MatchWord(int wanted, const char* prefix, bool cycling);
 
+    // Return and Escape by the filter's rules, also when they are pressed in another view of
+    // the window: while a result shows, the result view has the focus and the Word field is
+    // disabled. True when the key was taken.
+    bool TakeStopKey(char c);
+
 private:
     void StepCandidates();
+    // With predictive input off, Return is reported by Filter's diagnostic line.
+    void TakeReturn(bool predictive);
+    void TakeEscape();
     filter_result TypeCharacter(char c, int32 modifiers);
     void PostFindTerm();
 

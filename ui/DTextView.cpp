@@ -1,9 +1,10 @@
 #include "ui/DTextView.h"
 #include "Message.h"
-#include "app/DApplication.h"
+#include "ui/HostApplication.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "Cursor.h"
 #include "MenuItem.h"
@@ -11,6 +12,7 @@
 #include "TextControl.h"
 #include "app/Constants.h"
 #include "library/XMLPrefs.h"
+#include "ui/DFilter.h"
 #include "ui/DView.h"
 
 namespace {
@@ -53,7 +55,7 @@ DTextView::~DTextView() {
 void DTextView::RebuildSourcePopUp() {
     while (BMenuItem* item = sourcePopUp->RemoveItem(static_cast<int32>(0)))
         delete item;
-    XMLPrefs* library = static_cast<DApplication*>(be_app)->prefs;
+    XMLPrefs* library = HostApplication::Current()->prefs;
     for (int32 index = 0; index < library->GetNumberOfSources(); ++index) {
         const BString name = library->GetSourceName(index);
         if (name.Length() == 0)
@@ -84,13 +86,13 @@ void DTextView::SyntaxColour(BString text) {
     }
 }
 
+// Every link of the definition is registered; long entries have many more than a screenful.
 void DTextView::LinkDefs() {
     DWindow* window = MainWindow();
-    for (LinkExtent& link : window->linkTable)
-        link = LinkExtent();
+    window->linkTable.clear();
     const BString text(Text());
     int32 from = 0;
-    for (int32 i = 0; i < kLinkTableSize; ++i) {
+    for (int32 i = 0;; ++i) {
         const int32 open = text.FindFirst('{', from);
         if (open < 0)
             break;
@@ -100,7 +102,7 @@ void DTextView::LinkDefs() {
         from = close;
         if (window->colourResults)
             SetFontAndColor(open + 1, close, be_plain_font, B_FONT_ALL, &kLinkColour);
-        window->linkTable[i] = LinkExtent{open + 1, close};
+        window->linkTable.push_back(LinkExtent{open + 1, close});
         std::printf("LinkDefs:\tLink %i is %i to %i\n", static_cast<int>(i), static_cast<int>(open),
                     static_cast<int>(close));
     }
@@ -155,12 +157,28 @@ const LinkExtent* DTextView::LinkAt(int32 offset) const {
     return nullptr;
 }
 
+// Line breaks inside a link are dropped. A server that breaks a long link across lines
+// indents the rest, so each run of blanks left then becomes one blank, and the lookup asks for
+// the words as they read ("atomic number 49").
 BString DTextView::LinkText(const LinkExtent& link) const {
     int32 start = link.start;
     int32 end = link.end;
-    BString text = RangeText(start, end);
-    text.RemoveAll("\n");
-    return text;
+    const BString text = RangeText(start, end);
+    std::string collapsed;
+    bool blank = false;
+    for (const char c : text.View()) {
+        if (c == '\n')
+            continue;
+        if (c == ' ' || c == '\t' || c == '\r') {
+            blank = true;
+            continue;
+        }
+        if (blank && !collapsed.empty())
+            collapsed += ' ';
+        blank = false;
+        collapsed += c;
+    }
+    return BString(collapsed.c_str(), int32(collapsed.size()));
 }
 
 void DTextView::MouseMoved(BPoint where, uint32 /*transit*/, const BMessage* /*dragMessage*/) {
@@ -234,6 +252,9 @@ void DTextView::MouseDown(BPoint where) {
         std::printf("MouseDown:\tSelected word is \"%s\"\n", word.String());
         CleanWord(word);
         message.ReplaceString("term", word.String());
+        // The pop-up holds the window's thread until it closes: the word it is about is
+        // shown selected before it opens.
+        Window()->UpdateIfNeeded();
         BMenuItem* chosen = sourcePopUp->Go(ConvertToScreen(where), false, false, false);
         Select(0, 0);
         if (chosen != nullptr) {
@@ -242,6 +263,13 @@ void DTextView::MouseDown(BPoint where) {
             window->PostMessage(&message, window);
         }
     }
+}
+
+void DTextView::KeyDown(const char* bytes, int32 numBytes) {
+    if (DFilter* filter = MainWindow()->mainView->keyFilter;
+        filter != nullptr && filter->TakeStopKey(bytes[0]))
+        return;
+    BTextView::KeyDown(bytes, numBytes);
 }
 
 void DTextView::PostWord(BMessage& message, const BString& word) {

@@ -19,6 +19,9 @@ public:
 
     void MouseDown(BPoint where) override;
     void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+    // Return and Escape stop or clear the lookup as in the Word field, which is disabled
+    // while the view has the focus.
+    void KeyDown(const char* bytes, int32 numBytes) override;
     virtual void SyntaxColour(BString text);
     virtual void LinkDefs();
 

@@ -11,9 +11,9 @@
 #include "TextControl.h"
 #include "TextView.h"
 #include "app/Constants.h"
-#include "app/DApplication.h"
 #include "library/XMLPrefs.h"
 #include "ui/DFilter.h"
+#include "ui/HostApplication.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ DView::DView(BRect frame, const char* name) : BView(frame, name, B_FOLLOW_ALL_SI
     BRect boxFrame = bounds.InsetByCopy(10, 10);
 
     sourceMenu = new BPopUpMenu("Database", true, true, B_ITEMS_IN_COLUMN);
-    XMLPrefs* library = static_cast<DApplication*>(be_app)->prefs;
+    XMLPrefs* library = HostApplication::Current()->prefs;
     if (library->GetOkay() != 0) {
         libraryFailedItem = new BMenuItem("XML Library failed", nullptr);
         sourceMenu->AddItem(libraryFailedItem);

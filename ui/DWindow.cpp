@@ -9,10 +9,10 @@
 #include "StringView.h"
 #include "TextControl.h"
 #include "app/Constants.h"
-#include "app/DApplication.h"
 #include "settings/Settings.h"
 #include "ui/DTextView.h"
 #include "ui/DView.h"
+#include "ui/HostApplication.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ BMessage* UpdateMessage(int8 kind) {
 
 DWindow::DWindow(BRect frame)
     : BWindow(frame, TITLE_IDLE, B_DOCUMENT_WINDOW, 0, B_CURRENT_WORKSPACE) {
-    DApplication* application = static_cast<DApplication*>(be_app);
+    HostApplication* application = HostApplication::Current();
     settings = application->settings;
     prefs = application->prefs;
     sourceNumber = settings->GetDatabase();

@@ -3,6 +3,8 @@
 // window's views only with the window locked.
 #pragma once
 
+#include <vector>
+
 #include "OS.h"
 #include "String.h"
 #include "Window.h"
@@ -19,7 +21,7 @@ class Settings;
 class XMLPrefs;
 
 // The extent of one link of the shown definition: the first byte of the link text and the
-// closing brace. 0/0 is an empty entry.
+// closing brace.
 struct LinkExtent {
     int32 start = 0;
     int32 end = 0;
@@ -27,7 +29,6 @@ struct LinkExtent {
 
 // The window grows by this much to show the result area.
 inline constexpr float kResultAreaHeight = 216;
-inline constexpr int32 kLinkTableSize = 60;
 inline constexpr int32 kHistorySize = 10;
 
 class DWindow : public BWindow, public LookupHost {
@@ -67,7 +68,7 @@ public:
     // The lookup state (searchState, lastDefinition, currentDefinition, definitions,
     // lookupFailed, searchThread) is the LookupHost part of the window.
     DView* mainView = nullptr;
-    LinkExtent linkTable[kLinkTableSize];
+    std::vector<LinkExtent> linkTable;
     DTextView* textView = nullptr;
     DProxyWindow* proxyWindow = nullptr;
     int32 sourceNumber = 0;
@@ -112,6 +113,7 @@ private:
     void LookUpWord(const char* word, int32 source);
     void StartUpdateCheck(int32 kind);
     void ReloadLibrary();
+    void RestoreFocus(BView* view);
     void ShowAbout();
     void ToggleOption(bool& flag, BMenuItem* item, void (Settings::*store)(bool));
     void ProxyCommand();

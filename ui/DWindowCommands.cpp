@@ -222,6 +222,6 @@ void DWindow::ProxyCommand() {
         frame.OffsetBy(18, 18);
         frame.right = frame.left + 205;
         proxyWindow = new DProxyWindow(frame, settings->GetProxyAddr(), settings->GetProxyPort(),
-                                       settings, proxyItem);
+                                       settings, proxyItem, this);
     }
 }

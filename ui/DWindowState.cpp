@@ -11,10 +11,10 @@
 #include "StringView.h"
 #include "TextControl.h"
 #include "app/Constants.h"
-#include "app/DApplication.h"
 #include "settings/Settings.h"
 #include "ui/DView.h"
 #include "ui/DWindow.h"
+#include "ui/HostApplication.h"
 
 status_t DWindow::SetStatus(const char* text, bool lock, bool unlock) {
     if (lock && !Lock())
@@ -111,7 +111,7 @@ bool DWindow::QuitRequested() {
         kill_thread(searchThread);
     definitions.clear();
     definitions.shrink_to_fit();
-    static_cast<DApplication*>(be_app)->ForgetMainWindow();
+    HostApplication::Current()->ForgetMainWindow();
     be_app->PostMessage(B_QUIT_REQUESTED);
     return true;
 }

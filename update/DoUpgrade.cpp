@@ -134,8 +134,12 @@ const char* PerformUpgrade(const char* currentVersion, const char* url,
     signal(SIGPIPE, SIG_IGN);
     const thread_id self = find_thread(nullptr);
     const BString infoPath = TemporaryPath(options.tempFolder, "upgradeinfo", self);
-    if (DownloadFile(url, infoPath.String(), false, options.receiveTimeout) != kDownloadOk)
+    DownloadLimits infoLimits = options.download;
+    infoLimits.maxBodySize = kMaxUpdateInfoSize;
+    if (DownloadFile(url, infoPath.String(), false, infoLimits) != kDownloadOk) {
+        unlink(infoPath.String());
         return kNoInfoMessage;
+    }
 
     Pass pass;
     pass.info = ReadAndRemove(infoPath.String());
@@ -165,7 +169,7 @@ const char* PerformUpgrade(const char* currentVersion, const char* url,
     pass.scriptPath = TemporaryPath(options.tempFolder, "upgradescript", self);
     pass.publicKey = options.publicKey;
     if (DownloadFile(GetSection(pass.info, "file").String(), pass.filePath.String(), true,
-                     options.receiveTimeout) != kDownloadOk) {
+                     options.download) != kDownloadOk) {
         unlink(pass.filePath.String());
         return kNoFileMessage;
     }

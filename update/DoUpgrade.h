@@ -4,9 +4,9 @@
 // started has ended. Runs entirely in the calling thread (the update check's).
 //
 // Temporary files, each named by a prefix and the decimal id of the calling thread:
-// "upgradeinfo" (removed once read), "upgradefile" (removed after a failed download and
-// after the launched file has ended; kept when a script runs or launching failed) and
-// "upgradescript" (removed after it has ended or failed).
+// "upgradeinfo" (removed once read or when fetching it failed), "upgradefile" (removed after a
+// failed download and after the launched file has ended; kept when a script runs or launching
+// failed) and "upgradescript" (removed after it has ended or failed).
 #pragma once
 
 #include "SupportDefs.h"
@@ -22,8 +22,12 @@ struct UpgradeOptions {
     const char* publicKey = UpdatePublicKey();
     // Asks the user; null for the "Upgrade available" alert.
     UpgradeQuestion* question = nullptr;
-    bigtime_t receiveTimeout = kDownloadTimeout;
+    // For both downloads; the information is also held to kMaxUpdateInfoSize.
+    DownloadLimits download;
 };
+
+// Update information is a short text: anything larger is not taken.
+inline constexpr int64 kMaxUpdateInfoSize = 64 * 1024;
 
 // The texts that end a pass.
 inline constexpr char kNoInfoMessage[] = "Couldn't retrieve update script";

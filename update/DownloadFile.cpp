@@ -9,6 +9,7 @@
 
 #include "Message.h"
 #include "NetEndpoint.h"
+#include "OS.h"
 #include "app/Constants.h"
 #include "fs_attr.h"
 #include "update/ChunkedDecoder.h"
@@ -44,21 +45,51 @@ BString RequestText(const UrlParts& parts) {
     return request;
 }
 
+// What one download works with, across its redirects.
+struct Transfer {
+    const DownloadLimits& limits;
+    // When the download must have ended (system time); negative: no deadline.
+    bigtime_t deadline = -1;
+    // The progress window of the request under way, if any.
+    ProgressWindow* window = nullptr;
+
+    bool PastDeadline() const { return deadline >= 0 && system_time() >= deadline; }
+    // A wait of at most wait that does not run past the deadline.
+    bigtime_t Bound(bigtime_t wait) const {
+        if (deadline < 0)
+            return wait;
+        const bigtime_t left = std::max<bigtime_t>(deadline - system_time(), 0);
+        return wait < 0 ? left : std::min(wait, left);
+    }
+    bool Cancelled() const { return window != nullptr && window->IsClosed(); }
+};
+
+// A receive that waits at most the receive timeout, and never past the deadline.
+int32 Receive(BNetEndpoint& endpoint, const Transfer& transfer, void* buffer, size_t size) {
+    if (transfer.PastDeadline())
+        return B_TIMED_OUT;
+    endpoint.SetTimeout(transfer.Bound(transfer.limits.receiveTimeout));
+    return endpoint.Receive(buffer, size);
+}
+
 // Reads the header one byte per receive, so that no byte of the body is taken with it; each
-// CR LF becomes "\n" as it arrives. True once the empty line has come.
-bool ReceiveHeader(BNetEndpoint& endpoint, BString* header) {
+// CR LF becomes "\n" as it arrives. kDownloadOk once the empty line has come.
+int32 ReceiveHeader(BNetEndpoint& endpoint, const Transfer& transfer, BString* header) {
     for (int32 i = 0; i < kMaxHeaderBytes; i++) {
         char byte;
-        if (endpoint.Receive(&byte, 1) <= 0)
-            return false;
+        if (Receive(endpoint, transfer, &byte, 1) <= 0)
+            return kDownloadNoHeader;
+        // A header that comes slowly ends when the user closes the window.
+        if (transfer.Cancelled())
+            return kDownloadProgressGone;
         const int32 length = header->Length();
         if (byte == '\n' && length > 0 && header->ByteAt(length - 1) == '\r')
             header->Truncate(length - 1);
         header->Append(byte, 1);
         if (header->Length() > 2 && header->FindFirst("\n\n", header->Length() - 2) >= 0)
-            return true;
+            return kDownloadOk;
     }
-    return false;
+    return kDownloadNoHeader;
 }
 
 bool ReadStatus(const BString& line, int32* status) {
@@ -113,7 +144,11 @@ BodyFraming ReadHeaderLines(BString& header, int fd) {
 
 // Receives the body into file, reporting each piece to the window when there is one.
 int32 ReceiveBody(BNetEndpoint& endpoint, PrivateFile& file, const BodyFraming& framing,
-                  ProgressWindow* window) {
+                  const Transfer& transfer) {
+    const int64 maxSize = transfer.limits.maxBodySize;
+    if (maxSize >= 0 && framing.length > maxSize)
+        return kDownloadTooLarge;
+    ProgressWindow* window = transfer.window;
     int32 chunk = kDefaultChunk;
     if (framing.length > 0 && window != nullptr) {
         window->ShowExpectedSize(framing.length);
@@ -122,23 +157,30 @@ int32 ReceiveBody(BNetEndpoint& endpoint, PrivateFile& file, const BodyFraming& 
     }
     ChunkedDecoder decoder;
     int64 remaining = framing.length;
+    int64 received = 0;
     char buffer[kBodyBufferSize];
     for (;;) {
         if (remaining == 0 || decoder.Done())
             return kDownloadOk;
         const int32 wanted =
             remaining > 0 ? static_cast<int32>(std::min<int64>(chunk, remaining)) : chunk;
-        int32 count = endpoint.Receive(buffer, static_cast<size_t>(wanted));
-        if (count <= 0)
-            return remaining < 0 && !framing.chunked ? kDownloadOk : kDownloadIncompleteBody;
+        int32 count = Receive(endpoint, transfer, buffer, static_cast<size_t>(wanted));
+        if (count <= 0) {
+            // Silence or a close ends a body of unknown length; the deadline cuts it short.
+            const bool ended = remaining < 0 && !framing.chunked && !transfer.PastDeadline();
+            return ended ? kDownloadOk : kDownloadIncompleteBody;
+        }
         if (framing.chunked && (count = decoder.Decode(buffer, count)) < 0)
             return kDownloadIncompleteBody;
+        received += count;
+        if (maxSize >= 0 && received > maxSize)
+            return kDownloadTooLarge;
         if (remaining > 0)
             remaining -= count;
         if (window != nullptr) {
             BMessage progress(PROGRESS);
             progress.AddInt32("amount", count);
-            if (window->IsClosed() || window->PostMessage(&progress) != B_OK)
+            if (transfer.Cancelled() || window->PostMessage(&progress) != B_OK)
                 return kDownloadProgressGone;
         }
         if (file.Write(buffer, static_cast<size_t>(count)) != count)
@@ -148,16 +190,18 @@ int32 ReceiveBody(BNetEndpoint& endpoint, PrivateFile& file, const BodyFraming& 
 
 // One request and its reply. A redirect gives kRedirected with its location.
 int32 Exchange(BNetEndpoint& endpoint, const BNetAddress& address, const UrlParts& parts,
-               const char* path, ProgressWindow* window, bigtime_t timeout, BString* location) {
+               const char* path, const Transfer& transfer, BString* location) {
+    endpoint.SetTimeout(transfer.Bound(transfer.limits.connectTimeout));
     if (endpoint.Connect(address) != B_OK)
         return kDownloadConnectFailed;
-    endpoint.SetTimeout(timeout);
+    endpoint.SetTimeout(transfer.Bound(transfer.limits.receiveTimeout));
     const BString request = RequestText(parts);
     endpoint.Send(request.String(), static_cast<size_t>(request.Length()));
 
     BString header;
-    if (!ReceiveHeader(endpoint, &header))
-        return kDownloadNoHeader;
+    const int32 received = ReceiveHeader(endpoint, transfer, &header);
+    if (received != kDownloadOk)
+        return received;
     int32 status = 0;
     if (!ReadStatus(CutFirstLine(header), &status))
         return kDownloadBadStatusLine;
@@ -169,10 +213,10 @@ int32 Exchange(BNetEndpoint& endpoint, const BNetAddress& address, const UrlPart
     PrivateFile file;
     if (file.Create(path) != B_OK)
         return kDownloadOpenFailed;
-    return ReceiveBody(endpoint, file, ReadHeaderLines(header, file.FD()), window);
+    return ReceiveBody(endpoint, file, ReadHeaderLines(header, file.FD()), transfer);
 }
 
-int32 DownloadOnce(const char* url, const char* path, bool showProgress, bigtime_t timeout,
+int32 DownloadOnce(const char* url, const char* path, bool showProgress, Transfer& transfer,
                    BString* location) {
     UrlParts parts;
     if (!SplitUrl(url, &parts))
@@ -183,24 +227,30 @@ int32 DownloadOnce(const char* url, const char* path, bool showProgress, bigtime
     BNetEndpoint endpoint(SOCK_STREAM);
     if (endpoint.InitCheck() != B_OK)
         return kDownloadNoEndpoint;
-    ProgressWindow* window = nullptr;
+    transfer.window = nullptr;
     if (showProgress) {
-        window = new ProgressWindow();
-        window->Show();
+        transfer.window = new ProgressWindow();
+        transfer.window->Show();
     }
-    const int32 result = Exchange(endpoint, address, parts, path, window, timeout, location);
-    CloseProgress(window);
+    const int32 result = Exchange(endpoint, address, parts, path, transfer, location);
+    CloseProgress(transfer.window);
+    transfer.window = nullptr;
     return result;
 }
 
 } // namespace
 
-int32 DownloadFile(const char* url, const char* path, bool showProgress, bigtime_t receiveTimeout) {
+int32 DownloadFile(const char* url, const char* path, bool showProgress,
+                   const DownloadLimits& limits) {
+    Transfer transfer{limits};
+    // With a window, the user decides how long is too long.
+    if (!showProgress && limits.wholeLimit >= 0)
+        transfer.deadline = system_time() + limits.wholeLimit;
     BString current(url);
     for (int32 redirects = 0;; redirects++) {
         BString location;
         const int32 result =
-            DownloadOnce(current.String(), path, showProgress, receiveTimeout, &location);
+            DownloadOnce(current.String(), path, showProgress, transfer, &location);
         if (result != kRedirected)
             return result;
         if (redirects == kMaxRedirects)

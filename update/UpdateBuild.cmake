@@ -1,6 +1,5 @@
 # Where updates come from and which key must have signed them are fixed when the program is
-# built. Included by tools/update-sign/CMakeLists.txt, which every build has; a second include
-# (from the top level) does nothing.
+# built. Included by the top level before the update layer is defined.
 include_guard(GLOBAL)
 
 set(VERBARIUM_UPDATE_HOST "updates.verbarium.invalid" CACHE STRING

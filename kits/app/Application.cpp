@@ -84,7 +84,7 @@ void BApplication::MessageReceived(BMessage* message) {
     if (message->what == BPrivate::B_PRIVATE_ACTIVATE_APP) {
         for (BLooper* window : fData->Windows()) {
             if (fData->IsRegistered(window))
-                BPrivate::ActivateWindow(window);
+                window->PostMessage(BPrivate::B_PRIVATE_ACTIVATE_WINDOW);
         }
         return;
     }

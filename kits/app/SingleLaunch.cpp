@@ -16,7 +16,6 @@
 #include <string_view>
 
 #include "Looper.h"
-#include "Window.h"
 
 namespace BPrivate {
 
@@ -28,7 +27,6 @@ constexpr time_t kPeerTimeoutSeconds = 1;
 // An instance that accepts no connection (stopped, or hung) is given up on after this.
 constexpr time_t kHandOverTimeoutSeconds = 2;
 constexpr int kBacklog = 8;
-constexpr bigtime_t kWindowLockTimeout = 500000;
 
 uint32 LaunchFlags() {
     return &be_app_launch_flags != nullptr ? be_app_launch_flags : B_MULTIPLE_LAUNCH;
@@ -216,20 +214,6 @@ void SingleLaunch::Serve(int client) {
     }
     if (std::string_view(request, received) == kActivate)
         fApplication->PostMessage(B_PRIVATE_ACTIVATE_APP);
-}
-
-void ActivateWindow(BLooper* looper) {
-    BWindow* window = dynamic_cast<BWindow*>(looper);
-    // A window busy for long (a modal wait in its thread) is not worth stalling the
-    // application's loop for.
-    if (window == nullptr || window->LockWithTimeout(kWindowLockTimeout) != B_OK)
-        return;
-    if (!window->IsHidden()) {
-        if (window->IsMinimized())
-            window->Minimize(false);
-        window->Activate();
-    }
-    window->Unlock();
 }
 
 } // namespace BPrivate

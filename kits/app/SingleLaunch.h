@@ -35,6 +35,9 @@ enum : uint32 {
     // Posted to the application when another start of the program asked for it: activate
     // every shown window.
     B_PRIVATE_ACTIVATE_APP = '_AAP',
+    // Posted by the application to each of its windows for that: a shown window comes to the
+    // front. A message, so that a window busy in a modal wait holds up nothing else.
+    B_PRIVATE_ACTIVATE_WINDOW = '_AWN',
 };
 
 class SingleLaunch {
@@ -65,9 +68,5 @@ private:
     BLooper* fApplication;
     std::thread fThread;
 };
-
-// Brings window (a looper registered as the application's window) to the front when it is
-// shown.
-void ActivateWindow(BLooper* window);
 
 } // namespace BPrivate

@@ -11,6 +11,7 @@
 #include "Cursor.h"
 #include "DisplayServer.h"
 #include "PrivateMessages.h"
+#include "SingleLaunch.h"
 #include "View.h"
 #include "WindowData.h"
 
@@ -41,6 +42,7 @@ bool IsWindowEvent(uint32 what) {
     case B_PULSE:
     case B_PRIVATE_UPDATE:
     case B_PRIVATE_SYNC:
+    case BPrivate::B_PRIVATE_ACTIVATE_WINDOW:
         return true;
     default:
         return false;
@@ -151,6 +153,13 @@ void BWindow::DispatchWindowEvent(BMessage* message) {
         fData->pendingSyncs.push_back(sync);
         break;
     }
+    case BPrivate::B_PRIVATE_ACTIVATE_WINDOW:
+        if (!IsHidden()) {
+            if (IsMinimized())
+                Minimize(false);
+            Activate();
+        }
+        break;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -59,12 +60,20 @@ status_t BNetEndpoint::Connect(const BNetAddress& address) {
     status_t status = address.GetAddr(target);
     if (status != B_OK)
         return status;
-    if (connect(fSocket, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0)
-        return B_OK;
-    if (errno != EINTR)
+    // Without a timeout the connect blocks; with one it runs in the background while poll()
+    // waits at most that long for its outcome.
+    const int flags = fcntl(fSocket, F_GETFL);
+    if (fTimeout >= 0 && fcntl(fSocket, F_SETFL, flags | O_NONBLOCK) != 0)
         return ErrorStatus();
-    // An interrupted connect goes on in the background; wait for its outcome.
-    status = WaitFor(fSocket, POLLOUT, -1);
+    const int result = connect(fSocket, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+    const int connectError = errno;
+    if (fTimeout >= 0)
+        fcntl(fSocket, F_SETFL, flags);
+    if (result == 0)
+        return B_OK;
+    if (connectError != EINTR && connectError != EINPROGRESS)
+        return BPrivate::StatusFromErrno(connectError);
+    status = WaitFor(fSocket, POLLOUT, fTimeout);
     if (status != B_OK)
         return status;
     int error = 0;

@@ -1,8 +1,8 @@
 // BNetEndpoint: one IPv4 socket. Receive returns the bytes read, 0 when the peer closed, and
 // a negative value on failure or when the timeout set with SetTimeout passed. Send sends all
 // bytes (a closed peer gives an error, never SIGPIPE) and returns how many went out, or a
-// negative value when none did. The timeout bounds each wait of Send and Receive; Connect
-// waits as long as the system does. Every wait is a cancellation point (killable thread).
+// negative value when none did. The timeout bounds each wait of Connect, Send and Receive
+// (B_TIMED_OUT when it passed). Every wait is a cancellation point (killable thread).
 #pragma once
 
 #include <sys/socket.h>

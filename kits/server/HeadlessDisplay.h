@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "GraphicsDefs.h"
-#include "InterfaceDefs.h"
+#include "InputDefs.h"
 #include "Rect.h"
 #include "String.h"
 

@@ -1,7 +1,7 @@
 #include "InputMessages.h"
 
 #include "AppDefs.h"
-#include "InterfaceDefs.h"
+#include "InputDefs.h"
 #include "OS.h"
 
 namespace BPrivate {

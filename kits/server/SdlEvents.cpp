@@ -1,8 +1,8 @@
 #include "SdlEvents.h"
 
 #include "AppDefs.h"
+#include "InputDefs.h"
 #include "InputMessages.h"
-#include "InterfaceDefs.h"
 
 namespace BPrivate {
 

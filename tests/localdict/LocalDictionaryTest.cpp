@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "OS.h"
 #include "lookup/LocalDictionaries.h"
+#include "lookup/LookupLimits.h"
 #include "tests/localdict/TestSupport.h"
 
 using namespace localdict_test;
@@ -252,6 +254,116 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    kDamaged}),
     [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+// A number in the index's base64 digits.
+std::string IndexNumber(uint64 value) {
+    const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string number;
+    do {
+        number.insert(number.begin(), digits[value % 64]);
+        value /= 64;
+    } while (value > 0);
+    return number;
+}
+
+struct BoundCase {
+    const char* name;
+    // The lengths of the entries of "bomb" (and, when not 0, of the database's description),
+    // each read from the start of a text of the largest length; every length fits the text.
+    std::vector<uint64> entries;
+    uint64 description;
+    bool refused;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LocalDictionaryBound : public LocalDictionaryTest,
+                             public testing::WithParamInterface<BoundCase> {};
+
+// A dictzip bomb: text that inflates far beyond what a reply may hold, from a small file.
+TEST_P(LocalDictionaryBound, RefusesWhatWouldPassTheReplyLimit) {
+    const BoundCase& c = GetParam();
+    uint64 longest = std::max(c.description, *std::max_element(c.entries.begin(), c.entries.end()));
+    std::string text(longest, 'a');
+    for (uint64 at = 79; at < longest; at += 80)
+        text[at] = '\n';
+    WriteFile(folder.File("bomb.dict"), text);
+    ASSERT_TRUE(RunCommand(FindProgram("dictzip") + " " + folder.File("bomb.dict")));
+    ASSERT_LT(std::filesystem::file_size(folder.File("bomb.dict.dz")), longest / 100);
+    std::string index;
+    if (c.description > 0)
+        index += "00-database-short\tA\t" + IndexNumber(c.description) + "\n";
+    for (uint64 length : c.entries)
+        index += "bomb\tA\t" + IndexNumber(length) + "\n";
+    WriteFile(folder.File("bomb.index"), index);
+
+    const status_t status = Lookup("bomb", "bomb");
+    if (c.refused) {
+        EXPECT_NE(status, B_OK);
+        EXPECT_STREQ(message.String(), kDamaged);
+        EXPECT_STREQ(reply.String(), "");
+    } else {
+        EXPECT_EQ(status, B_OK) << message.String();
+        EXPECT_LE(reply.Length(), kReplyLimit + kReplyLimit / 20);
+    }
+}
+
+constexpr uint64 kLimit = kReplyLimit;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocalDictionaryBound,
+    testing::Values(BoundCase{"OneEntryWithin", {kLimit - 1024 * 1024}, 0, false},
+                    BoundCase{"OneEntryBeyond", {kLimit + 1}, 0, true},
+                    BoundCase{"EntriesTogetherBeyond", {kLimit / 2, kLimit / 2}, 0, true},
+                    BoundCase{"DescriptionBeyond", {10}, kLimit + 1, true}),
+    [](const testing::TestParamInfo<BoundCase>& info) { return info.param.name; });
+
+struct PendingKill {
+    LocalDictionaries* dictionaries;
+    std::string location;
+    std::atomic<bool> killed = false;
+    bool lookupEnded = false;
+};
+
+// A lookup thread whose kill arrives just before its lookup starts.
+void* LookUpOnceKilled(void* data) {
+    PendingKill* run = static_cast<PendingKill*>(data);
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, nullptr);
+    while (!run->killed)
+        sched_yield();
+    pthread_setcancelstate(PTHREAD_CANCEL_ENABLE, nullptr);
+    BString reply, message;
+    run->dictionaries->BuildDefineReply(run->location.c_str(), "zebra", &reply, &message);
+    run->lookupEnded = true;
+    return nullptr;
+}
+
+// Stop kills the lookup thread: the lookup must end at once, not when it is done.
+TEST_F(LocalDictionaryTest, AKilledLookupEndsInsideTheLookup) {
+    for (bool opened : {false, true}) {
+        LocalDictionaries dictionaries;
+        // Once opened and read, the database's index and text are in memory: no file is read.
+        if (opened) {
+            ASSERT_EQ(dictionaries.BuildDefineReply(folder.File("zipped").c_str(), "zebra", &reply,
+                                                    &message),
+                      B_OK);
+        }
+        PendingKill run{&dictionaries, folder.File("zipped")};
+        pthread_t thread;
+        ASSERT_EQ(pthread_create(&thread, nullptr, LookUpOnceKilled, &run), 0);
+        pthread_cancel(thread);
+        run.killed = true;
+        void* result = nullptr;
+        pthread_join(thread, &result);
+        EXPECT_EQ(result, PTHREAD_CANCELED);
+        EXPECT_FALSE(run.lookupEnded) << (opened ? "opened" : "fresh");
+        EXPECT_EQ(
+            dictionaries.BuildDefineReply(folder.File("zipped").c_str(), "zebra", &reply, &message),
+            B_OK);
+    }
+}
 
 TEST_F(LocalDictionaryTest, OpensADictionaryAgainAfterItFailedToOpen) {
     std::filesystem::rename(folder.File("plain.index"), folder.File("saved.index"));

@@ -5,11 +5,17 @@
 #include <memory>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "FaultServer.h"
 #include "LookupRun.h"
 #include "Ports.h"
 #include "TestHome.h"
 #include "TestSources.h"
+#include "lookup/LookupSocket.h"
 
 namespace {
 
@@ -27,9 +33,9 @@ const Texts kDefinitions = {"\"house\" test \"Test\"\nhouse\n  one",
 class RemoteLookupTest : public testing::Test {
 protected:
     // Starts a fault server and points the host's source at it.
-    FaultServer& Serve(Behaviour behaviour, const std::string& reply = kReply) {
+    FaultServer& Serve(Behaviour behaviour, const std::string& reply = kReply, bool ipv6 = false) {
         faultServer = std::make_unique<FaultServer>(behaviour, reply);
-        const std::string error = faultServer->Start();
+        const std::string error = faultServer->Start(ipv6);
         EXPECT_EQ(error, "");
         SetDictSource(host, faultServer->Port(), "test");
         host.word = "house";
@@ -119,6 +125,64 @@ TEST_F(RemoteLookupTest, ServerThatCannotBeFound) {
     host.fields[SourceField::LOCATION] = "";
     EXPECT_EQ(Lookup(), -1);
     ExpectError("Error finding server");
+}
+
+TEST_F(RemoteLookupTest, ServerOnIpv6IsReached) {
+    Serve(Behaviour::kReply, kReply, true);
+    host.fields[SourceField::LOCATION] = "::1";
+    EXPECT_EQ(Lookup(), 0);
+    EXPECT_EQ(host.UsedDefinitions(), kDefinitions);
+}
+
+// A name's addresses are tried in order: one refusing the connection is passed over.
+TEST(LookupSocketTest, ConnectTriesEveryAddressInOrder) {
+    FaultServer server(Behaviour::kReply, kReply);
+    ASSERT_EQ(server.Start(true), "");
+    LookupAddress refusing, accepting;
+    auto* in4 = reinterpret_cast<sockaddr_in*>(&refusing.address);
+    in4->sin_family = AF_INET;
+    in4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    in4->sin_port = htons(uint16(FindFreePort()));
+    refusing.length = sizeof(sockaddr_in);
+    auto* in6 = reinterpret_cast<sockaddr_in6*>(&accepting.address);
+    in6->sin6_family = AF_INET6;
+    in6->sin6_addr = in6addr_loopback;
+    in6->sin6_port = htons(uint16(server.Port()));
+    accepting.length = sizeof(sockaddr_in6);
+
+    LookupSocket socket;
+    ASSERT_TRUE(socket.Open());
+    EXPECT_FALSE(socket.Connect({refusing}, 1000));
+    EXPECT_TRUE(socket.Connect({refusing, accepting}, 1000));
+    EXPECT_TRUE(socket.Send("x\r\n", 3));
+    EXPECT_TRUE(socket.WaitForData(2000000));
+}
+
+// A server whose listen queue is full drops the handshake; without a bound the kernel retries
+// for about two minutes.
+TEST_F(RemoteLookupTest, FullListenQueueEndsWithTheConnectErrorIn15Seconds) {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    // The one connection the queue holds, never accepted.
+    const int queued = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(connect(queued, reinterpret_cast<sockaddr*>(&address), length), 0);
+
+    SetDictSource(host, ntohs(address.sin_port), "test");
+    host.word = "house";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Lookup(), -1);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+    ExpectError("Error connecting to source");
+    EXPECT_GE(seconds.count(), 14.5);
+    EXPECT_LT(seconds.count(), 20.0);
+    close(queued);
+    close(listener);
 }
 
 TEST_F(RemoteLookupTest, ProxyOnlyForAnHttpFieldOfExactlyYes) {

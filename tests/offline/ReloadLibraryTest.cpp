@@ -110,6 +110,12 @@ TEST_P(Reload, ReplacesTheLibraryOnlyWithAUsableOne) {
         EXPECT_EQ(window->mainView->sourceMenu->IsEnabled(), !c.busy);
         EXPECT_EQ(window->mainView->termControl->IsEnabled(), !c.busy);
     });
+    if (c.busy)
+        return;
+    // The Word field has its focus back: typed keys land in it.
+    Locked([&] { window->mainView->termControl->SetText(""); });
+    Type("ab");
+    Locked([&] { EXPECT_STREQ(window->mainView->termControl->Text(), "ab"); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Reload, testing::ValuesIn(kReloadCases),

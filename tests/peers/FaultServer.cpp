@@ -32,17 +32,29 @@ FaultServer::~FaultServer() {
         close(fListener);
 }
 
-std::string FaultServer::Start() {
-    fListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
+std::string FaultServer::Start(bool ipv6) {
+    const int family = ipv6 ? AF_INET6 : AF_INET;
+    fListener = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_storage address = {};
+    socklen_t length;
+    if (ipv6) {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&address);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_addr = in6addr_loopback;
+        length = sizeof(sockaddr_in6);
+    } else {
+        auto* in4 = reinterpret_cast<sockaddr_in*>(&address);
+        in4->sin_family = AF_INET;
+        in4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        length = sizeof(sockaddr_in);
+    }
     if (fListener < 0 || bind(fListener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
         listen(fListener, 8) != 0 ||
         getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return "the fault server cannot listen on 127.0.0.1";
-    fPort = ntohs(address.sin_port);
+        return ipv6 ? "the fault server cannot listen on ::1"
+                    : "the fault server cannot listen on 127.0.0.1";
+    fPort = ipv6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port)
+                 : ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
     fThread = std::thread(&FaultServer::Serve, this);
     return "";
 }

@@ -1,5 +1,5 @@
 // FaultServer: a misbehaving server of the tests' own, in a thread of the test process, on
-// 127.0.0.1 on a port the kernel chooses. It serves one connection after another, each the
+// 127.0.0.1 (or ::1) on a port the kernel chooses. It serves one connection after another, each the
 // same way, and records what the client sent and whether the client closed its end.
 #pragma once
 
@@ -26,8 +26,8 @@ public:
     FaultServer(const FaultServer&) = delete;
     FaultServer& operator=(const FaultServer&) = delete;
 
-    // An empty text once the server listens, else the error.
-    std::string Start();
+    // An empty text once the server listens, on ::1 when ipv6, else the error.
+    std::string Start(bool ipv6 = false);
     int Port() const { return fPort; }
     // The bytes the last client sent before the server answered.
     std::string Request();

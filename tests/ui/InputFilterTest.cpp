@@ -9,6 +9,7 @@
 #include "TextView.h"
 #include "app/Constants.h"
 #include "tests/lookup/StdoutCapture.h"
+#include "ui/DTextView.h"
 #include "ui/DView.h"
 
 using namespace BPrivate::Headless;
@@ -190,3 +191,50 @@ TEST_F(InputFilterTest, ACompletionPrintsWhatItDid) {
          })
         EXPECT_NE(printed.find(line), std::string::npos) << line << printed;
 }
+
+// While a lookup runs or its result shows, the result view has the focus and the Word field
+// is disabled; Return and Escape still stop and clear by the filter's rules.
+struct ResultKeyCase {
+    const char* name;
+    bool predictive;
+    bool running;
+    std::string key;
+    bool cleared;
+};
+
+class KeysInTheResultView : public ProgramTest,
+                            public testing::WithParamInterface<ResultKeyCase> {};
+
+TEST_P(KeysInTheResultView, StopAndClearByTheFilterRules) {
+    const ResultKeyCase& c = GetParam();
+    StartWithSources({{"PredictText", c.predictive ? "true" : "false"}});
+    if (c.running) {
+        Locked([&] { window->mainView->termControl->SetText("slow"); });
+        Post(FIND_TERM);
+        ASSERT_TRUE(WaitUntil([&] { return window->searchThread > 0; }));
+    } else {
+        ShowResults();
+    }
+    Locked([&] {
+        EXPECT_EQ(window->CurrentFocus(), static_cast<BView*>(window->textView));
+        EXPECT_FALSE(window->mainView->termControl->IsEnabled());
+    });
+    Type(c.key);
+    Locked([&] {
+        EXPECT_EQ(window->searchState, c.cleared ? 0 : (c.running ? 1 : 2));
+        if (c.cleared) {
+            EXPECT_EQ(window->CurrentFocus(), window->mainView->termControl->TextView());
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeysInTheResultView,
+    testing::Values(ResultKeyCase{"ReturnClearsAResult", true, false, "\n", true},
+                    ResultKeyCase{"EscapeClearsAResult", true, false, kEscape, true},
+                    ResultKeyCase{"ReturnStopsALookup", true, true, "\n", true},
+                    ResultKeyCase{"EscapeStopsALookup", true, true, kEscape, true},
+                    ResultKeyCase{"WithoutPredictionReturnClears", false, false, "\n", true},
+                    ResultKeyCase{"WithoutPredictionEscapeDoesNothing", false, false, kEscape,
+                                  false}),
+    [](const auto& info) { return std::string(info.param.name); });

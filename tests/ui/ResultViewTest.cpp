@@ -65,6 +65,13 @@ public:
         SetModifiers(0);
     }
 
+    // The pixels of the row through point, 10 to each side of it.
+    static std::vector<uint32> WordPixels(const Image& image, BPoint point) {
+        const int32 row = int32(point.y) * image.width;
+        return std::vector<uint32>(image.pixels.begin() + row + int32(point.x) - 10,
+                                   image.pixels.begin() + row + int32(point.x) + 10);
+    }
+
     std::pair<int32, int32> Selection() {
         return Locked([&] {
             int32 start = -1, end = -1;
@@ -134,19 +141,19 @@ TEST_P(StyleTable, SetDefinitionStylesAndRecordsLinks) {
 INSTANTIATE_TEST_SUITE_P(Cases, StyleTable, testing::ValuesIn(kStyleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ResultViewTest, SixtyLinksAreRecordedAndTheSixtyFirstIsNot) {
+// Long entries have far more than 60 links: the last is coloured and registered as the first.
+TEST_F(ResultViewTest, EveryLinkIsRecordedAndColoured) {
     StartWithSources();
     std::string definition;
-    for (int i = 0; i < 61; i++)
+    for (int i = 0; i < 100; i++)
         definition += "{x} ";
     const std::string printed = PrintedBy([&] { ShowDefinitions({definition}); });
     const auto links = Links();
-    ASSERT_EQ(links.size(), 60u);
+    ASSERT_EQ(links.size(), 100u);
     EXPECT_EQ(links.front(), std::make_pair(1, 2));
-    EXPECT_EQ(links.back(), std::make_pair(237, 238));
-    EXPECT_NE(printed.find("LinkDefs:\tLink 59 is 236 to 238\n"), std::string::npos);
-    EXPECT_EQ(printed.find("LinkDefs:\tLink 60"), std::string::npos);
-    Locked([&] { EXPECT_EQ(Styles(window->textView).substr(236), std::string("plpppppp")); });
+    EXPECT_EQ(links.back(), std::make_pair(397, 398));
+    EXPECT_NE(printed.find("LinkDefs:\tLink 99 is 396 to 398\n"), std::string::npos);
+    Locked([&] { EXPECT_EQ(Styles(window->textView).substr(392), std::string("plppplpp")); });
 }
 
 struct HoverCase {
@@ -238,6 +245,15 @@ TEST_P(Clicks, PostTheWordToLookUp) {
     }
 }
 
+// A link the server broke across lines and indented is looked up as it reads.
+TEST_F(ResultViewTest, BrokenLinkIsLookedUpWithItsBlanksCollapsed) {
+    StartWithSources();
+    ShowDefinitions({"see {atomic number\n        49} here"});
+    MessageRecorder* words = Record(GET_WORD);
+    ClickAt(8, 0);
+    EXPECT_EQ(Words(words), (std::vector<std::pair<std::string, int>>{{"atomic number 49", 0}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Clicks, testing::ValuesIn(kClickCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -269,6 +285,7 @@ TEST_P(SourcePopUp, PostsTheWordForTheChosenSource) {
     const BPoint point = PointOver(29);
     const BPoint screenPoint = point + WindowFrame(token).LeftTop();
 
+    const Image before = LastImage(token);
     StdoutCapture capture;
     MouseDown(token, point, B_SECONDARY_MOUSE_BUTTON);
     uint32 menu = 0;
@@ -278,6 +295,8 @@ TEST_P(SourcePopUp, PostsTheWordForTheChosenSource) {
         menu = found != token ? found : 0;
     }
     ASSERT_NE(menu, 0u) << "the pop-up opened";
+    // The window cannot draw while its pop-up is open: the selected word shows already.
+    EXPECT_NE(WordPixels(before, point), WordPixels(LastImage(token), point));
     MouseUp(token, point);
     ASSERT_TRUE(WaitForUpdate(menu));
     TypeText(menu, GetParam().keys);

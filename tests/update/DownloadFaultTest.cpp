@@ -1,13 +1,15 @@
 // Servers that misbehave: each ends the download with its result, never later than one
-// receive timeout (shortened here to keep the tests fast).
+// receive timeout or the whole limit (shortened here to keep the tests fast).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
 #include "DisplayServer.h"
 #include "FaultServer.h"
+#include "FullListenQueue.h"
 #include "HeadlessDisplay.h"
 #include "TestHome.h"
 #include "update/DownloadFile.h"
@@ -16,7 +18,13 @@ namespace {
 
 using Behaviour = FaultServer::Behaviour;
 
-constexpr bigtime_t kShortTimeout = 300000;
+using Clock = std::chrono::steady_clock;
+
+DownloadLimits ShortLimits() {
+    DownloadLimits limits;
+    limits.receiveTimeout = 300000;
+    return limits;
+}
 
 class DownloadFaultTest : public testing::Test {
 protected:
@@ -73,12 +81,84 @@ TEST_F(DownloadFaultTest, EachFaultEndsWithItsResult) {
         FaultServer server(c.behaviour, c.reply);
         ASSERT_EQ(server.Start(), "");
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(DownloadFile(Url(server).c_str(), output.c_str(), false, kShortTimeout), c.result)
+        EXPECT_EQ(DownloadFile(Url(server).c_str(), output.c_str(), false, ShortLimits()), c.result)
             << c.name;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
         if (c.body != nullptr) {
             EXPECT_EQ(ReadFileText(output), c.body) << c.name;
         }
+    }
+}
+
+TEST_F(DownloadFaultTest, ABodyLargerThanTheLimitIsRefused) {
+    const std::string ten = "0123456789";
+    const struct {
+        const char* name;
+        std::string reply;
+        int32 result;
+    } cases[] = {
+        {"announced larger", "HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\n" + ten + "x",
+         kDownloadTooLarge},
+        {"chunked larger",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n01234\r\n6\r\n56789x\r\n"
+         "0\r\n\r\n",
+         kDownloadTooLarge},
+        {"unannounced larger", "HTTP/1.1 200 OK\r\n\r\n" + ten + "x", kDownloadTooLarge},
+        {"exactly the limit", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n" + ten, kDownloadOk},
+        {"unannounced, the limit", "HTTP/1.1 200 OK\r\n\r\n" + ten, kDownloadOk},
+    };
+    DownloadLimits limits = ShortLimits();
+    limits.maxBodySize = 10;
+    for (const auto& c : cases) {
+        FaultServer server(Behaviour::kReply, c.reply);
+        ASSERT_EQ(server.Start(), "");
+        EXPECT_EQ(DownloadFile(Url(server).c_str(), output.c_str(), false, limits), c.result)
+            << c.name;
+        EXPECT_LE(ReadFileText(output).size(), 10u) << c.name;
+    }
+}
+
+TEST_F(DownloadFaultTest, AConnectThatGetsNoAnswerEndsAtItsTimeout) {
+    FullListenQueue queue;
+    ASSERT_EQ(queue.Start(), "");
+    DownloadLimits limits = ShortLimits();
+    limits.connectTimeout = 300000;
+    const std::string url = "http://127.0.0.1:" + std::to_string(queue.Port()) + "/file";
+    auto download = std::async(std::launch::async, [&] {
+        return DownloadFile(url.c_str(), output.c_str(), false, limits);
+    });
+    if (download.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+        ADD_FAILURE() << "the connect is still waiting after 3 s";
+        queue.Close(); // refuses it at its next try
+    }
+    EXPECT_EQ(download.get(), kDownloadConnectFailed);
+}
+
+TEST_F(DownloadFaultTest, WithoutAWindowASlowServerEndsAtTheWholeLimit) {
+    // One byte every 40 ms: no receive ever times out.
+    const struct {
+        const char* name;
+        std::string reply;
+        int32 result;
+    } cases[] = {
+        {"a header that never ends", "HTTP/1.1 200 OK\r\nX-Slow: ", kDownloadNoHeader},
+        {"a body that never ends", "HTTP/1.1 200 OK\r\n\r\n", kDownloadIncompleteBody},
+    };
+    DownloadLimits limits;
+    limits.wholeLimit = 1200000; // the header alone takes 0.8 s
+    for (const auto& c : cases) {
+        auto server = std::make_unique<FaultServer>(Behaviour::kTrickle, c.reply);
+        ASSERT_EQ(server->Start(), "");
+        const auto start = Clock::now();
+        auto download = std::async(std::launch::async, [&] {
+            return DownloadFile(Url(*server).c_str(), output.c_str(), false, limits);
+        });
+        if (download.wait_for(std::chrono::seconds(4)) != std::future_status::ready) {
+            ADD_FAILURE() << c.name << ": still downloading after 4 s";
+            server.reset(); // ends the reply, so that the download returns
+        }
+        EXPECT_EQ(download.get(), c.result) << c.name;
+        EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1200)) << c.name;
     }
 }
 
@@ -105,26 +185,42 @@ TEST_F(DownloadFaultTest, FollowsALowerCaseLocationWithoutBlank) {
     EXPECT_EQ(target.Request().substr(0, 13), "GET /new HTTP");
 }
 
-TEST_F(DownloadFaultTest, ClosingTheProgressWindowEndsAnEndlessBody) {
-    // One byte every 40 ms, forever: the header, then the same bytes as the body.
-    auto server = std::make_unique<FaultServer>(Behaviour::kTrickle, "HTTP/1.1 200 OK\r\n\r\n");
-    ASSERT_EQ(server->Start(), "");
-    int32 result = -1;
-    std::thread download(
-        [&] { result = DownloadFile(Url(*server).c_str(), output.c_str(), true, kShortTimeout); });
-    using namespace BPrivate::Headless;
-    const uint32 window = FindWindow("Contacting server…", 5000000);
-    EXPECT_NE(window, 0u);
-    // Some of the body first.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (ReadFileText(output).size() < 3 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (window != 0)
-        PressCloseBox(window);
-    else
-        server.reset(); // ends the body, so that the download returns
-    download.join();
-    EXPECT_EQ(result, kDownloadProgressGone);
+TEST_F(DownloadFaultTest, WithAWindowOnlyClosingItEndsASlowServer) {
+    // One byte every 40 ms, forever.
+    const struct {
+        const char* name;
+        std::string reply;
+        bool bodyFirst;
+    } cases[] = {
+        {"a header that never ends", "HTTP/1.1 200 OK\r\nX-Slow: ", false},
+        // The header, then the same bytes as the body.
+        {"a body that never ends", "HTTP/1.1 200 OK\r\n\r\n", true},
+    };
+    DownloadLimits limits = ShortLimits();
+    limits.wholeLimit = 300000;
+    for (const auto& c : cases) {
+        auto server = std::make_unique<FaultServer>(Behaviour::kTrickle, c.reply);
+        ASSERT_EQ(server->Start(), "");
+        auto download = std::async(std::launch::async, [&] {
+            return DownloadFile(Url(*server).c_str(), output.c_str(), true, limits);
+        });
+        using namespace BPrivate::Headless;
+        const uint32 window = FindWindow("Contacting server…", 5000000);
+        EXPECT_NE(window, 0u) << c.name;
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (c.bodyFirst && ReadFileText(output).size() < 3 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The whole limit does not apply with a window.
+        EXPECT_EQ(download.wait_for(std::chrono::milliseconds(800)), std::future_status::timeout)
+            << c.name;
+        if (window != 0)
+            PressCloseBox(window);
+        if (download.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+            ADD_FAILURE() << c.name << ": closing the window did not end the download";
+            server.reset(); // ends the reply, so that the download returns
+        }
+        EXPECT_EQ(download.get(), kDownloadProgressGone) << c.name;
+    }
 }
 
 } // namespace

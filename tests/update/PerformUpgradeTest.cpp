@@ -71,8 +71,12 @@ protected:
     void SetUp() override {
         BPrivate::UseHeadlessDisplay();
         app = std::make_unique<BApplication>("application/x-vnd.test-upgrade");
-        ASSERT_EQ(nginx.Start(home.Path()), "");
         www = home.Path() + "/www";
+        // The same file again, chunked: the filter drops its length.
+        ASSERT_EQ(nginx.Start(home.Path(), "    location = /huge-chunked { alias " + www +
+                                               "/huge; sub_filter 'never' 'never'; "
+                                               "sub_filter_once off; sub_filter_types *; }\n"),
+                  "");
         mkdir((www + "/files").c_str(), 0755);
         ASSERT_TRUE(WriteFileText(www + "/files/upgrade.zip", kArchive));
         ASSERT_TRUE(WriteFileText(scriptSource, Script()));
@@ -89,7 +93,7 @@ protected:
         options.tempFolder = tmp.c_str();
         options.publicKey = keys.publicHex.c_str();
         options.question = &question;
-        options.receiveTimeout = 2000000;
+        options.download.receiveTimeout = 2000000;
     }
 
     void TearDown() override { setenv("PATH", oldPath.c_str(), 1); }
@@ -239,6 +243,26 @@ TEST_F(PerformUpgradeTest, APassEndsWithItsMessage) {
     EXPECT_EQ(question.asked, 0);
     EXPECT_STREQ(Pass("Preamble\n\n[version]\n0096\n\n[message]\nNo file.\n"), kNoFileMessage);
     EXPECT_FALSE(Exists(filePath));
+}
+
+TEST_F(PerformUpgradeTest, UpdateInformationBeyondTheCapIsNotTaken) {
+    // A gigabyte (sparse on disk), served with its length and chunked.
+    ASSERT_TRUE(WriteFileText(www + "/huge", ""));
+    ASSERT_EQ(truncate((www + "/huge").c_str(), 1 << 30), 0);
+    for (const char* path : {"/huge", "/huge-chunked"}) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_STREQ(PerformUpgrade("0095", nginx.Url(path).c_str(), options), kNoInfoMessage)
+            << path;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << path;
+        EXPECT_FALSE(Exists(infoPath)) << path << ": the partial information stays";
+    }
+    EXPECT_EQ(question.asked, 0);
+
+    // Information of exactly the cap is read.
+    std::string offer = Offer("0096", "", "");
+    offer.insert(0, std::string(kMaxUpdateInfoSize - offer.size(), 'p'));
+    EXPECT_STREQ(Pass(offer), nullptr);
+    EXPECT_EQ(question.asked, 1);
 }
 
 TEST_F(PerformUpgradeTest, CancelDownloadsNothing) {
