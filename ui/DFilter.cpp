@@ -54,7 +54,7 @@ filter_result DFilter::Filter(BMessage* message, BHandler** /*target*/) {
 }
 
 bool DFilter::TakeStopKey(char c) {
-    const bool predictive = static_cast<DApplication*>(be_app)->settings->GetPredictText();
+    const bool predictive = HostApplication::Current()->settings->GetPredictText();
     if (c == B_RETURN) {
         TakeReturn(predictive);
         return true;
