@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "DisplayServer.h"
 #include "SdlEvents.h"
 #include "SdlX11.h"
+#include "SingleLaunch.h"
 #include "WaitCondition.h"
 #include "WindowTable.h"
 
@@ -62,6 +64,9 @@ public:
     void Start();
     // Closes the windows and ends SDL; later requests are dropped.
     void Stop();
+    // Waits until SDL is ready; false when the server stopped first (a display that cannot be
+    // opened ends the process instead).
+    bool WaitUntilOpen();
 
     uint32 CreateWindow(BLooper* target, const NativeWindowSpec& request) override;
     void DestroyWindow(uint32 token) override;
@@ -105,6 +110,8 @@ private:
 
     WindowTable fWindows;
     SdlEvents fEvents{fWindows};
+    // The video drivers SDL may choose from, comma-separated.
+    std::string fDrivers;
     std::thread fThread;
     Uint32 fRequestEvent = 0;
 
@@ -125,12 +132,29 @@ private:
     int32 fIconSize = 0;
 };
 
-// Server thread: there is no display to show windows on.
-[[noreturn]] void FailToOpen() {
-    fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
+// There is no display to show windows on: one line says why, and the process ends at once.
+[[noreturn]] void FailToOpen(const std::string& reason) {
+    fprintf(stderr, "Cannot open the display%s\n", reason.c_str());
     // The other threads go on using the process's objects: end it without destroying them.
     fflush(nullptr);
     _exit(1);
+}
+
+// The drivers of the displays that the environment names: SDL would otherwise fall back to
+// drivers that show nothing (offscreen, dummy) or take over the console (KMS). A driver that
+// the user names in SDL_VIDEODRIVER is theirs to choose. Empty when there is none.
+std::string DisplayDrivers() {
+    const char* chosen = getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && chosen[0] != '\0')
+        return chosen;
+    std::string drivers;
+    const char* x11 = getenv("DISPLAY");
+    if (x11 != nullptr && x11[0] != '\0')
+        drivers = "x11";
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if (wayland != nullptr && wayland[0] != '\0')
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
 }
 
 // Closes the display connection before the process's other exit work, which might tear
@@ -139,12 +163,25 @@ void StopAtExit() {
     static_cast<SdlDisplay*>(DisplayServer::Default())->Stop();
 }
 
+// " (DISPLAY=:1)": the displays the environment names, for a message.
+std::string NamedDisplays() {
+    std::string names;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = getenv(variable);
+        if (value != nullptr && value[0] != '\0')
+            names += std::string(names.empty() ? " (" : ", ") + variable + "=" + value;
+    }
+    return names.empty() ? names : names + ")";
+}
+
 } // namespace
 
 DisplayServer* StartSdlBackend() {
     auto* display = new SdlDisplay;
     display->Start();
     atexit(StopAtExit);
+    // A start whose display fails must not take the single-launch socket from one that works.
+    SetSingleLaunchGate([display] { return display->WaitUntilOpen(); });
     return display;
 }
 
@@ -161,7 +198,16 @@ void SdlDisplay::Start() {
     // moment: see ReadFontConfiguration in PangoText.cpp).
     setlocale(LC_ALL, "");
     setlocale(LC_NUMERIC, "C");
+    fDrivers = DisplayDrivers();
+    if (fDrivers.empty())
+        FailToOpen(": neither DISPLAY nor WAYLAND_DISPLAY is set");
     fThread = std::thread([this] { Run(); });
+}
+
+bool SdlDisplay::WaitUntilOpen() {
+    WaitLocker locker(fCondition);
+    fCondition.WaitUntil([&] { return fReady || fStopped; });
+    return fReady;
 }
 
 bool SdlDisplay::Initialise() {
@@ -172,6 +218,7 @@ bool SdlDisplay::Initialise() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, fDrivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return false;
     fRequestEvent = SDL_RegisterEvents(1);
@@ -186,7 +233,7 @@ bool SdlDisplay::Initialise() {
 
 void SdlDisplay::Run() {
     if (!Initialise())
-        FailToOpen();
+        FailToOpen(NamedDisplays() + ": " + SDL_GetError());
     {
         WaitLocker locker(fCondition);
         fReady = true;
