@@ -1,6 +1,5 @@
 #include <cstdio>
 
-#include "DisplayServer.h"
 #include "Message.h"
 #include "SingleLaunch.h"
 #include "app/CommandLine.h"
@@ -29,9 +28,6 @@ int main(int argc, char** argv) {
     default:
         break;
     }
-    // Opening the display takes as long as reading the settings and building the window:
-    // started first, it runs beside them.
-    BPrivate::DisplayServer::Default();
     std::printf("Main:\t\tStarting.\n");
     std::printf("Main:\t\tCreating DApplication\n");
     DApplication* application = new DApplication();

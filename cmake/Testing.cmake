@@ -1,10 +1,15 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# verbarium_test(<name> LABEL <unit|peer|gui> SOURCES <files...> [LIBS <libs...>])
-# One GoogleTest executable; every test case becomes a CTest test with the label.
+# verbarium_test(<name> LABEL <unit|peer|gui> SOURCES <files...> [LIBS <libs...>]
+#                [LAYERS <targets...>])
+# One GoogleTest executable; every test case becomes a CTest test with the label. It links
+# every layer (verbarium_core) unless LAYERS names the ones it is limited to.
 function(verbarium_test name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;LAYERS" ${ARGN})
+  if(NOT T_LAYERS)
+    set(T_LAYERS verbarium_core)
+  endif()
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
@@ -13,7 +18,7 @@ function(verbarium_test name)
   endif()
   # Every test carries the sanitizer settings of tests/common.
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/SanitizerOptions.cpp)
-  target_link_libraries(${name} PRIVATE verbarium_core GTest::gtest GTest::gtest_main ${T_LIBS})
+  target_link_libraries(${name} PRIVATE ${T_LAYERS} GTest::gtest GTest::gtest_main ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     VERBARIUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VERBARIUM_BINARY_DIR="${CMAKE_BINARY_DIR}"

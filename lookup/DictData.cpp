@@ -7,7 +7,7 @@ status_t DictData::SetTo(const char* basePath) {
     path << ".dict";
     if (fPlain.SetTo(path.String(), B_READ_ONLY) == B_OK) {
         off_t size = 0;
-        if (!fPlain.IsFile() || fPlain.GetSize(&size) != B_OK)
+        if (fPlain.GetSize(&size) != B_OK)
             return B_BAD_DATA;
         fSize = size;
         return B_OK;

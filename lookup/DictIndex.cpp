@@ -62,7 +62,7 @@ status_t DictIndex::SetTo(const char* path) {
     if (file.InitCheck() != B_OK)
         return B_ENTRY_NOT_FOUND;
     off_t size = 0;
-    if (!file.IsFile() || file.GetSize(&size) != B_OK || size > kMaxIndexSize)
+    if (file.GetSize(&size) != B_OK || size > kMaxIndexSize)
         return B_BAD_DATA;
     fText.resize(size);
     if (file.ReadAt(0, fText.data(), size) != size)

@@ -76,7 +76,7 @@ status_t DictZip::SetTo(const char* path) {
     if (fFile.SetTo(path, B_READ_ONLY) != B_OK)
         return B_ENTRY_NOT_FOUND;
     off_t fileSize = 0;
-    if (!fFile.IsFile() || fFile.GetSize(&fileSize) != B_OK)
+    if (fFile.GetSize(&fileSize) != B_OK)
         return B_BAD_DATA;
     std::string header(std::min<uint64>(fileSize, kHeaderReadLimit), '\0');
     if (fFile.ReadAt(0, header.data(), header.size()) != static_cast<ssize_t>(header.size()))

@@ -1,21 +1,18 @@
 #include "settings/Settings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "File.h"
 #include "StorageDefs.h"
 #include "library/ReadWholeFile.h"
+#include "settings/ReplacementFile.h"
 
 namespace {
 
@@ -151,94 +148,6 @@ BString CoordinateText(float value) {
 void AppendEntry(BString& text, int32 index, const char* value) {
     text << kEntries[index].key << value << kEntries[index].terminator;
 }
-
-bool WriteAll(int fd, const BString& text) {
-    const char* bytes = text.String();
-    size_t left = static_cast<size_t>(text.Length());
-    while (left > 0) {
-        const ssize_t count = write(fd, bytes, left);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        bytes += count;
-        left -= static_cast<size_t>(count);
-    }
-    return true;
-}
-
-// Makes a rename in the directory of path last across a crash.
-bool SyncDirectoryOf(const std::string& path) {
-    const std::string directory = path.substr(0, path.find_last_of('/') + 1);
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = fsync(fd) == 0;
-    close(fd);
-    return synced;
-}
-
-// Replaces an existing file whole: the new text goes to a temporary file beside it, reaches
-// the disk and is renamed over it, so that a crash or a full disk during the write never
-// leaves the file truncated. Until Commit succeeds the old file stays as it was.
-class ReplacementFile {
-public:
-    ReplacementFile() = default;
-    ReplacementFile(const ReplacementFile&) = delete;
-    ReplacementFile& operator=(const ReplacementFile&) = delete;
-    ~ReplacementFile() { Discard(); }
-
-    // The file at the platform path must exist and be writable, as writing it in place
-    // would need. A symbolic link is followed, so that the link stays a link.
-    bool Open(const char* path) {
-        char* real = realpath(BPrivate::MapPlatformPath(path).String(), nullptr);
-        if (real == nullptr)
-            return false;
-        fTarget = real;
-        free(real);
-        // Non-blocking, so that a FIFO in the file's place cannot hold the program up.
-        const int probe = open(fTarget.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (probe < 0)
-            return false;
-        struct stat info;
-        const bool isFile = fstat(probe, &info) == 0 && S_ISREG(info.st_mode);
-        close(probe);
-        if (!isFile)
-            return false;
-        fMode = info.st_mode & 07777;
-        std::string pattern = fTarget + ".XXXXXX";
-        fFd = mkostemp(pattern.data(), O_CLOEXEC);
-        if (fFd < 0)
-            return false;
-        fTemporary = pattern;
-        return true;
-    }
-
-    bool Commit(const BString& text) {
-        bool written = WriteAll(fFd, text) && fchmod(fFd, fMode) == 0 && fsync(fFd) == 0;
-        written = close(fFd) == 0 && written;
-        fFd = -1;
-        if (!written || rename(fTemporary.c_str(), fTarget.c_str()) != 0)
-            return false;
-        fTemporary.clear();
-        // The new file is in place whether or not its name reaches the disk now.
-        SyncDirectoryOf(fTarget);
-        return true;
-    }
-
-private:
-    void Discard() {
-        if (fFd >= 0)
-            close(fFd);
-        if (!fTemporary.empty())
-            unlink(fTemporary.c_str());
-    }
-
-    std::string fTarget;
-    std::string fTemporary;
-    int fFd = -1;
-    mode_t fMode = 0;
-};
 
 } // namespace
 

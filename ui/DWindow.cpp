@@ -18,6 +18,7 @@ namespace {
 
 constexpr rgb_color kStatusColour = {222, 219, 222, 255};
 constexpr rgb_color kBlack = {0, 0, 0, 255};
+constexpr float kMaximumSize = 32768;
 
 BMenuItem* AddItem(BMenu* menu, const char* label, uint32 what, bool marked = false) {
     BMenuItem* item = new BMenuItem(label, new BMessage(what));
@@ -35,7 +36,7 @@ BMessage* UpdateMessage(int8 kind) {
 } // namespace
 
 DWindow::DWindow(BRect frame)
-    : BWindow(frame, TITLE_IDLE, B_DOCUMENT_WINDOW, 0, B_CURRENT_WORKSPACE) {
+    : BWindow(AtLeastMinimumSize(frame), TITLE_IDLE, B_DOCUMENT_WINDOW, 0, B_CURRENT_WORKSPACE) {
     HostApplication* application = HostApplication::Current();
     settings = application->settings;
     prefs = application->prefs;
@@ -46,8 +47,9 @@ DWindow::DWindow(BRect frame)
     checkUpdate = settings->GetCheckUpdate();
     predictText = settings->GetPredictText();
 
-    const float width = frame.Width();
-    const float height = frame.Height();
+    const float width = Frame().Width();
+    const float height = Frame().Height();
+    SetSizeLimits(kMinimumWidth, kMaximumSize, kMinimumHeight, kMaximumSize);
     BuildMenus(width);
 
     mainView = new DView(BRect(0, 18, width, height - 13), "MainView");

@@ -29,7 +29,14 @@ struct LinkExtent {
 
 // The window grows by this much to show the result area.
 inline constexpr float kResultAreaHeight = 216;
+// The idle layout's own size, that of the default frame: the menu bar, the query row with
+// all its controls, and the status strip. The window is never smaller.
+inline constexpr float kMinimumWidth = 379;
+inline constexpr float kMinimumHeight = 117;
 inline constexpr int32 kHistorySize = 10;
+
+// The frame grown, where it is smaller, to the window's minimum size.
+BRect AtLeastMinimumSize(BRect frame);
 
 class DWindow : public BWindow, public LookupHost {
 public:

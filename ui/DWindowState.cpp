@@ -1,5 +1,6 @@
 // The main window's visible state: status line, errors, the return to idle, the lookup
 // controls, and what the window stores when it closes.
+#include <algorithm>
 #include <cstdio>
 
 #include "AppDefs.h"
@@ -93,12 +94,20 @@ void DWindow::FitResultArea() {
         scrollView->ResizeTo(frame.Width(), bottom - frame.top);
 }
 
+BRect AtLeastMinimumSize(BRect frame) {
+    frame.right = std::max(frame.right, frame.left + kMinimumWidth);
+    frame.bottom = std::max(frame.bottom, frame.top + kMinimumHeight);
+    return frame;
+}
+
 bool DWindow::QuitRequested() {
     if (keepPosition) {
         BRect frame = Frame();
         if (searchState > 0)
             frame.bottom -= kResultAreaHeight;
-        settings->SetRect(frame);
+        // A result area made smaller than the growth would leave a frame the next start
+        // could not show.
+        settings->SetRect(AtLeastMinimumSize(frame));
     }
     settings->SetCheckUpdate(checkUpdate);
     settings->SetDatabase(sourceNumber);

@@ -90,7 +90,6 @@ const char* LaunchInstaller(const Pass& pass) {
     if (!VerifyUpdate(pass.publicKey, pass.info, pass.version, pass.filePath.String(), BString()) ||
         !LaunchAndWait(pass.filePath.String(), 0, nullptr))
         return kLaunchFailedMessage;
-    unlink(pass.filePath.String());
     return nullptr;
 }
 
@@ -132,8 +131,13 @@ const char* PerformUpgrade(const char* currentVersion, const char* url,
                            const UpgradeOptions& options) {
     // A write to a connection the peer has closed then fails instead of ending the program.
     signal(SIGPIPE, SIG_IGN);
+    UpdateFolder& folder = *options.folder;
+    folder.RemoveKept();
+    const BString tempFolder = folder.Path();
+    if (tempFolder.IsEmpty())
+        return kNoInfoMessage;
     const thread_id self = find_thread(nullptr);
-    const BString infoPath = TemporaryPath(options.tempFolder, "upgradeinfo", self);
+    const BString infoPath = TemporaryPath(tempFolder.String(), "upgradeinfo", self);
     DownloadLimits infoLimits = options.download;
     infoLimits.maxBodySize = kMaxUpdateInfoSize;
     if (DownloadFile(url, infoPath.String(), false, infoLimits) != kDownloadOk) {
@@ -165,14 +169,17 @@ const char* PerformUpgrade(const char* currentVersion, const char* url,
         break;
     }
 
-    pass.filePath = TemporaryPath(options.tempFolder, "upgradefile", self);
-    pass.scriptPath = TemporaryPath(options.tempFolder, "upgradescript", self);
+    pass.filePath = TemporaryPath(tempFolder.String(), "upgradefile", self);
+    pass.scriptPath = TemporaryPath(tempFolder.String(), "upgradescript", self);
     pass.publicKey = options.publicKey;
     if (DownloadFile(GetSection(pass.info, "file").String(), pass.filePath.String(), true,
                      options.download) != kDownloadOk) {
         unlink(pass.filePath.String());
         return kNoFileMessage;
     }
+    // The desktop's opener returns before the handler it starts has read the file, and a
+    // script may leave work to others: the file stays until the next pass or the program's end.
+    folder.Keep(pass.filePath);
     const BString script = GetSection(pass.info, "execute");
     return script.IsEmpty() ? LaunchInstaller(pass) : RunScript(pass, script);
 }

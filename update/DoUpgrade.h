@@ -3,21 +3,23 @@
 // launch it or run the upgrade script that the information carries, waiting until what was
 // started has ended. Runs entirely in the calling thread (the update check's).
 //
-// Temporary files, each named by a prefix and the decimal id of the calling thread:
-// "upgradeinfo" (removed once read or when fetching it failed), "upgradefile" (removed after a
-// failed download and after the launched file has ended; kept when a script runs or launching
-// failed) and "upgradescript" (removed after it has ended or failed).
+// Temporary files, in the program's private update folder (see UpdateFolder), each named by a
+// prefix and the decimal id of the calling thread: "upgradeinfo" (removed once read or when
+// fetching it failed), "upgradefile" (removed after a failed download, else kept until the
+// next pass or the program's end: the desktop's opener returns before its handler has read
+// the file) and "upgradescript" (removed after it has ended or failed).
 #pragma once
 
 #include "SupportDefs.h"
 #include "update/DownloadFile.h"
 #include "update/UpdateConfig.h"
+#include "update/UpdateFolder.h"
 
 class UpgradeQuestion;
 
 struct UpgradeOptions {
     // Where the temporary files go.
-    const char* tempFolder = "/tmp";
+    UpdateFolder* folder = &UpdateFolder::ForProgram();
     // The key, in hex, that must have signed the update.
     const char* publicKey = UpdatePublicKey();
     // Asks the user; null for the "Upgrade available" alert.

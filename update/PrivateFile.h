@@ -1,7 +1,7 @@
-// PrivateFile: a file for the update's downloads and scripts, which live in a folder that
-// everybody may write to. It is always created afresh: a stale entry of its name is removed
-// first and the new file is made exclusively, owner-only, and never through a symbolic link,
-// so that nobody else's file or link is written through it and nobody else can change it.
+// PrivateFile: a file for the update's downloads and scripts. It is always created afresh: a
+// stale entry of its name is removed first and the new file is made exclusively, owner-only,
+// and never through a symbolic link, so that nobody else's file or link is written through it
+// and nobody else can change it, even in a folder that others may write to.
 #pragma once
 
 #include <sys/types.h>

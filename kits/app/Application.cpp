@@ -35,6 +35,12 @@ std::vector<std::string> ProcessArguments() {
 
 } // namespace
 
+namespace BPrivate {
+// Starts the display server, a kit above this one. Defined there, and so present in every
+// program that has windows; a program without them has none to start.
+void StartDisplayServer() __attribute__((weak));
+} // namespace BPrivate
+
 struct BApplication::Data {
     BString signature;
     thread_id creator = -1;
@@ -64,6 +70,13 @@ BApplication::BApplication(const char* signature, status_t* error)
     // A second start of a single-launch program hands over to the running one and ends here.
     const std::vector<std::string> arguments = ProcessArguments();
     fData->singleLaunch = BPrivate::SingleLaunch::Start(signature, this, arguments);
+    // Opening the display takes as long as a program's reading its files and building its
+    // windows: started here, it runs beside them.
+    if (BPrivate::StartDisplayServer != nullptr)
+        BPrivate::StartDisplayServer();
+    // Only now, as the display may hold single launch back until it is open.
+    if (fData->singleLaunch != nullptr)
+        fData->singleLaunch->Listen();
     // The arguments of the start reach ArgvReceived as soon as the loop runs.
     if (arguments.size() > 1) {
         BMessage argv(B_ARGV_RECEIVED);

@@ -203,8 +203,11 @@ std::unique_ptr<SingleLaunch> SingleLaunch::Start(const char* signature, BLooper
 SingleLaunch::SingleLaunch(int startLock, int wakeRead, int wakeWrite, const std::string& path,
                            BLooper* application)
     : fStartLock(startLock), fWakeRead(wakeRead), fWakeWrite(wakeWrite), fPath(path),
-      fApplication(application) {
-    fThread = std::thread([this] { Listen(); });
+      fApplication(application) {}
+
+void SingleLaunch::Listen() {
+    if (!fThread.joinable())
+        fThread = std::thread([this] { Accept(); });
 }
 
 bool SingleLaunch::OpenListener() {
@@ -236,7 +239,10 @@ SingleLaunch::~SingleLaunch() {
     const char wake = 0;
     while (write(fWakeWrite, &wake, 1) < 0 && errno == EINTR) {
     }
-    fThread.join();
+    if (fThread.joinable())
+        fThread.join();
+    else if (fStartLock >= 0)
+        close(fStartLock);
     close(fWakeRead);
     close(fWakeWrite);
     if (fListener < 0)
@@ -247,7 +253,7 @@ SingleLaunch::~SingleLaunch() {
         unlink(fPath.c_str());
 }
 
-void SingleLaunch::Listen() {
+void SingleLaunch::Accept() {
     if (!OpenListener())
         return;
     for (;;) {

@@ -51,6 +51,8 @@ public:
     // and when the socket has no safe place (the program then runs on its own).
     static std::unique_ptr<SingleLaunch> Start(const char* signature, BLooper* application,
                                                const std::vector<std::string>& arguments);
+    // Listens from now on: once the launch gate (below) has opened, in a thread of its own.
+    void Listen();
     // Stops listening and removes the socket file.
     ~SingleLaunch();
     SingleLaunch(const SingleLaunch&) = delete;
@@ -61,7 +63,7 @@ private:
                  BLooper* application);
     // Binds the socket once the launch gate opens, and lets waiting starts go on.
     bool OpenListener();
-    void Listen();
+    void Accept();
     void Serve(int client);
 
     int fStartLock;

@@ -21,6 +21,7 @@ public:
     // A disabled control looks grey and ignores the mouse.
     virtual void SetEnabled(bool enabled);
     bool IsEnabled() const { return fEnabled; }
+    bool TakesFocus() const override { return fEnabled; }
 
     // Takes ownership of message, deleting the previous one.
     virtual status_t SetMessage(BMessage* message);

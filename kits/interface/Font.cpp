@@ -1,10 +1,11 @@
 #include "Font.h"
 
 #include <cstring>
-#include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "PangoText.h"
+#include "TextWidthCache.h"
 
 namespace {
 
@@ -24,32 +25,17 @@ const BFont sPlainFont = MakeFont(kSansFamily, B_REGULAR_FACE);
 const BFont sBoldFont = MakeFont(kSansFamily, B_BOLD_FACE);
 const BFont sFixedFont = MakeFont(kMonoFamily, B_REGULAR_FACE);
 
-// The key of a measurement: the font and the text.
-std::string CacheKey(const BFont& font, const char* text, int32 length) {
-    std::string key(font.Family());
-    key += '\0';
-    key += std::to_string(font.Face());
-    key += '\0';
-    key += std::to_string(font.Size());
-    key += '\0';
-    key.append(text, length);
-    return key;
+// Room for the names of a very large source library, twice (the plain and the bold face).
+constexpr size_t kCachedWidths = 1 << 17;
+
+BPrivate::FontKey KeyOf(const BFont& font) {
+    return {font.Family(), font.Face(), font.Size()};
 }
 
-// Labels and status lines are measured again and again; the cache keeps one thread's
-// measurements and starts over when it has grown large.
 float CachedWidth(const BFont& font, const char* text, int32 length) {
-    constexpr size_t kMaxEntries = 4096;
-    thread_local std::unordered_map<std::string, float> widths;
-    std::string key = CacheKey(font, text, length);
-    auto found = widths.find(key);
-    if (found != widths.end())
-        return found->second;
-    if (widths.size() >= kMaxEntries)
-        widths.clear();
-    float width = BPrivate::MeasureText(font, text, length);
-    widths.emplace(std::move(key), width);
-    return width;
+    static BPrivate::TextWidthCache widths(kCachedWidths);
+    return widths.Width(KeyOf(font), std::string_view(text, length),
+                        [&] { return BPrivate::MeasureText(font, text, length); });
 }
 
 font_height MeasureHeight(const BFont& font) {
@@ -111,12 +97,20 @@ float BFont::StringWidth(const char* text, int32 length) const {
 }
 
 void BFont::GetHeight(font_height* height) const {
-    thread_local std::unordered_map<std::string, font_height> heights;
-    std::string key = CacheKey(*this, "", 0);
-    auto found = heights.find(key);
-    if (found == heights.end())
-        found = heights.emplace(std::move(key), MeasureHeight(*this)).first;
-    *height = found->second;
+    // A handful of fonts: a list is quicker than a map.
+    struct Known {
+        BFont font;
+        font_height height;
+    };
+    thread_local std::vector<Known> heights;
+    for (const Known& known : heights) {
+        if (known.font == *this) {
+            *height = known.height;
+            return;
+        }
+    }
+    *height = MeasureHeight(*this);
+    heights.push_back({*this, *height});
 }
 
 bool BFont::operator==(const BFont& other) const {

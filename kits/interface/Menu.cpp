@@ -16,7 +16,6 @@ BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags, m
     : BView(frame, name, resizingMode, flags), fLayout(layout) {
     SetViewColor(BackgroundColor());
     SetLowColor(BackgroundColor());
-    LayoutItems();
 }
 
 BMenu::~BMenu() {
@@ -59,8 +58,7 @@ void BMenu::Attach(BMenuItem* item) {
     item->fMenu = this;
     if (item->IsMarked())
         ItemMarked(item);
-    LayoutItems();
-    Redraw();
+    InvalidateLayout();
 }
 
 bool BMenu::RemoveItem(BMenuItem* item) {
@@ -74,8 +72,7 @@ BMenuItem* BMenu::RemoveItem(int32 index) {
     fItems.erase(fItems.begin() + index);
     item->fMenu = nullptr;
     item->fSelected = false;
-    LayoutItems();
-    Redraw();
+    InvalidateLayout();
     return item;
 }
 
@@ -93,11 +90,17 @@ bool BMenu::RemoveItem(BMenu* submenu) {
 bool BMenu::RemoveItems(int32 index, int32 count, bool deleteItems) {
     if (index < 0 || count < 0 || index + count > CountItems())
         return false;
-    for (int32 i = 0; i < count; i++) {
-        BMenuItem* item = RemoveItem(index);
+    // One erase for the whole range: a menu of every source empties in linear time.
+    const auto first = fItems.begin() + index;
+    std::vector<BMenuItem*> removed(first, first + count);
+    fItems.erase(first, first + count);
+    for (BMenuItem* item : removed) {
+        item->fMenu = nullptr;
+        item->fSelected = false;
         if (deleteItems)
             delete item;
     }
+    InvalidateLayout();
     return true;
 }
 
@@ -211,6 +214,7 @@ BMenu* BMenu::Supermenu() const {
 }
 
 void BMenu::GetPreferredSize(float* width, float* height) {
+    LayoutIfNeeded();
     if (fLayout == B_ITEMS_IN_ROW) {
         *width = fContentWidth - 1;
         *height = fContentHeight - 1;
@@ -222,15 +226,30 @@ void BMenu::GetPreferredSize(float* width, float* height) {
 
 void BMenu::SetMinimumWidth(float width) {
     fMinimumWidth = width;
-    LayoutItems();
+    // The items keep their heights and measured widths: only the column's width changes.
+    if (fLayoutValid && fLayout != B_ITEMS_IN_ROW)
+        FitColumnWidth();
 }
 
-void BMenu::LayoutItems() {
+void BMenu::InvalidateLayout() {
+    fLayoutValid = false;
+    Redraw();
+}
+
+// Items are laid out when the menu is first measured, drawn or hit, not as each is added:
+// a menu of every source in a large library is built in linear time and laid out once.
+void BMenu::LayoutIfNeeded() const {
+    if (fLayoutValid)
+        return;
+    BMenu* menu = const_cast<BMenu*>(this);
     const float lineHeight = LineHeight(this);
-    if (fLayout == B_ITEMS_IN_ROW)
-        LayoutRow(lineHeight);
-    else
-        LayoutColumn(lineHeight);
+    if (fLayout == B_ITEMS_IN_ROW) {
+        menu->LayoutRow(lineHeight);
+    } else {
+        menu->LayoutColumn(lineHeight);
+        menu->FitColumnWidth();
+    }
+    menu->fLayoutValid = true;
 }
 
 void BMenu::LayoutColumn(float lineHeight) {
@@ -251,11 +270,15 @@ void BMenu::LayoutColumn(float lineHeight) {
         item->fFrame = BRect(kBorder, top, kBorder, top + itemHeight - 1);
         top += itemHeight;
     }
-    width = std::max(width, std::ceil(fMinimumWidth - 2 * kBorder));
+    fNaturalWidth = width;
+    fContentHeight = fItems.empty() ? lineHeight + 2 * kVerticalPad : top - kBorder;
+}
+
+void BMenu::FitColumnWidth() {
+    const float width = std::max(fNaturalWidth, std::ceil(fMinimumWidth - 2 * kBorder));
     for (BMenuItem* item : fItems)
         item->fFrame.right = kBorder + width - 1;
     fContentWidth = width;
-    fContentHeight = fItems.empty() ? lineHeight + 2 * kVerticalPad : top - kBorder;
 }
 
 void BMenu::LayoutRow(float lineHeight) {
@@ -287,14 +310,13 @@ void BMenu::Draw(BRect updateRect) {
 }
 
 void BMenu::AttachedToWindow() {
-    LayoutItems();
+    fLayoutValid = false;
     BView::AttachedToWindow();
 }
 
 void BMenu::SetFont(const BFont* font, uint32 mask) {
     BView::SetFont(font, mask);
-    LayoutItems();
-    Redraw();
+    InvalidateLayout();
 }
 
 BMenuItem* BMenu::HitItem(BPoint where) const {
@@ -376,8 +398,7 @@ BMenuItem* BMenu::FindShortcut(uint32 key, uint32 modifiers) const {
 
 void BMenu::ItemChanged(BMenuItem* item, bool sizeChanged) {
     if (sizeChanged) {
-        LayoutItems();
-        Redraw();
+        InvalidateLayout();
     } else {
         InvalidateItem(item);
     }

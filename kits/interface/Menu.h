@@ -106,9 +106,12 @@ private:
     // Called by items when their label, shortcut, state or mark changed.
     void ItemChanged(BMenuItem* item, bool sizeChanged);
     void ItemMarked(BMenuItem* item);
-    void LayoutItems();
+    // The items' frames and the menu's size, made when next needed.
+    void InvalidateLayout();
+    void LayoutIfNeeded() const;
     void LayoutColumn(float lineHeight);
     void LayoutRow(float lineHeight);
+    void FitColumnWidth();
     void Attach(BMenuItem* item);
     void Redraw();
     void InvalidateItem(const BMenuItem* item);
@@ -117,6 +120,8 @@ private:
     std::vector<BMenuItem*> fItems;
     BMenuItem* fSuperitem = nullptr;
     menu_layout fLayout;
+    bool fLayoutValid = false;
+    float fNaturalWidth = 0;
     float fContentWidth = 0;
     float fContentHeight = 0;
     float fMinimumWidth = 0;

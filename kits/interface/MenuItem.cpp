@@ -176,6 +176,13 @@ bool BMenuItem::MatchesShortcut(uint32 key, uint32 modifiers) const {
            BPrivate::ShortcutModifiers(key, modifiers);
 }
 
+BRect BMenuItem::Frame() const {
+    // The menu lays its items out when first asked.
+    if (fMenu != nullptr)
+        fMenu->LayoutIfNeeded();
+    return fFrame;
+}
+
 void BMenuItem::GetContentSize(float* width, float* height) {
     *width = fMenu->StringWidth(fLabel.String());
     *height = LineHeight(fMenu);

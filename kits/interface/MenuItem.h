@@ -41,7 +41,7 @@ public:
     BMenu* Submenu() const { return fSubmenu; }
     BMenu* Menu() const { return fMenu; }
     // In the coordinates of the menu that holds the item.
-    BRect Frame() const { return fFrame; }
+    BRect Frame() const;
     bool IsSelected() const { return fSelected; }
 
     // Takes ownership of message, deleting the previous one.

@@ -138,6 +138,9 @@ public:
     virtual void MakeFocus(bool focus = true);
     virtual void WindowActivated(bool active);
     void MessageReceived(BMessage* message) override;
+    // Whether Tab may move the focus to this view or into the views it holds: a disabled
+    // control says no. Tab still needs B_NAVIGABLE on the view itself.
+    virtual bool TakesFocus() const { return true; }
 
     bool IsFocus() const;
     // Mouse position in view coordinates and the buttons held.

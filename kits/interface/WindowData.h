@@ -21,7 +21,7 @@ struct BWindow::Data {
     window_feel feel = B_NORMAL_WINDOW_FEEL;
     uint32 flags = 0;
     uint32 workspaces = B_CURRENT_WORKSPACE;
-    // The content area on the screen; its pixel size is Width() by Height().
+    // The content area on the screen, in units; its size is Width() by Height().
     BRect frame;
     BPoint minSize{0, 0};
     BPoint maxSize{32768, 32768};
@@ -55,7 +55,8 @@ struct BWindow::Data {
     BMenuBar* keyMenuBar = nullptr;
     BButton* defaultButton = nullptr;
 
-    // Drawing.
+    // Drawing. The image is made by Surface(), at the display's scale.
+    cairo_surface_t* Surface();
     cairo_surface_t* surface = nullptr;
     // Invalid areas in window coordinates.
     std::vector<BRect> dirty;

@@ -7,7 +7,6 @@
 
 #include "AppDefs.h"
 #include "Button.h"
-#include "Control.h"
 #include "Cursor.h"
 #include "DisplayServer.h"
 #include "PrivateMessages.h"
@@ -305,14 +304,10 @@ void BWindow::KeyNotTaken(BView* view, const char* bytes, int32 numBytes) {
     }
     if (bytes[0] != B_TAB || view == nullptr)
         return;
-    // Tab moves the focus to the next navigable view, in the order of the tree; a disabled
-    // control, and what it holds, takes no focus.
+    // Tab moves the focus to the next navigable view, in the order of the tree.
     std::vector<BView*> order;
     auto collect = [&](auto& self, BView* from) -> void {
-        if (from->IsHidden())
-            return;
-        if (auto* control = dynamic_cast<BControl*>(from);
-            control != nullptr && !control->IsEnabled())
+        if (from->IsHidden() || !from->TakesFocus())
             return;
         if ((from->Flags() & B_NAVIGABLE) != 0)
             order.push_back(from);

@@ -1,8 +1,10 @@
 // BWindow's updates: invalid areas are collected in window coordinates and drawn together
 // when the window's queue has emptied, at most once a frame, into the window's image, which
-// then goes to the display server.
+// then goes to the display server. The image has the display's pixels: views draw in units
+// and cairo's device scale turns them into pixels, so lines and text stay sharp at any scale.
 #include <cmath>
 
+#include "DisplayScale.h"
 #include "DisplayServer.h"
 #include "InterfaceDefs.h"
 #include "PrivateMessages.h"
@@ -123,19 +125,33 @@ void BWindow::Update(bool now) {
         AnswerSyncs();
 }
 
-void BWindow::DrawInvalid() {
-    int32 width = static_cast<int32>(fData->frame.Width());
-    int32 height = static_cast<int32>(fData->frame.Height());
+// The window's image at the display's scale, made again when the size or the scale changed.
+cairo_surface_t* BWindow::Data::Surface() {
+    const float scale = DisplayServer::Default()->Scale();
+    const int32 width = BPrivate::ToPixels(frame.Width(), scale);
+    const int32 height = BPrivate::ToPixels(frame.Height(), scale);
     if (width <= 0 || height <= 0)
+        return nullptr;
+    if (surface != nullptr && cairo_image_surface_get_width(surface) == width &&
+        cairo_image_surface_get_height(surface) == height)
+        return surface;
+    if (surface != nullptr)
+        cairo_surface_destroy(surface);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_set_device_scale(surface, scale, scale);
+    return surface;
+}
+
+void BWindow::DrawInvalid() {
+    cairo_surface_t* surface = fData->Surface();
+    if (surface == nullptr)
         return;
-    if (fData->surface == nullptr)
-        fData->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 
     // Views that invalidate while they draw are drawn in the next update.
     std::vector<BRect> dirty;
     dirty.swap(fData->dirty);
     BRect bounds = dirty.front();
-    cairo_t* cr = cairo_create(fData->surface);
+    cairo_t* cr = cairo_create(surface);
     for (const BRect& area : dirty) {
         cairo_rectangle(cr, area.left, area.top, area.Width(), area.Height());
         bounds = bounds | area;
@@ -144,10 +160,10 @@ void BWindow::DrawInvalid() {
     ViewDrawing{cr, bounds}.Draw(fData->top, PixelEdges(Bounds()));
     cairo_destroy(cr);
 
-    cairo_surface_flush(fData->surface);
-    DisplayServer::Default()->Present(fData->token, cairo_image_surface_get_data(fData->surface),
-                                      width, height,
-                                      cairo_image_surface_get_stride(fData->surface));
+    cairo_surface_flush(surface);
+    DisplayServer::Default()->Present(
+        fData->token, cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+        cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
 }
 
 void BWindow::AnswerSyncs() {

@@ -28,6 +28,10 @@ DisplayServer* DisplayServer::Default() {
     return server;
 }
 
+void StartDisplayServer() {
+    DisplayServer::Default();
+}
+
 void UseHeadlessDisplay() {
     sHeadlessChosen = true;
 }

@@ -7,6 +7,10 @@
 // in memory, driven by tests through HeadlessDisplay.h). The backend is chosen once, on first
 // use: UseHeadlessDisplay() before the first window, else VERBARIUM_DISPLAY=headless in the
 // environment, else sdl.
+//
+// Frames, points and sizes at this interface are in the kits' units; the server turns them
+// into the display's pixels with its scale factor (DisplayScale.h). Only the images that
+// windows present are in pixels.
 #pragma once
 
 #include <memory>
@@ -27,7 +31,7 @@ struct CursorShape;
 enum class Selection { Clipboard, Primary };
 
 struct NativeWindowSpec {
-    // The content area in screen coordinates; its pixel size is Width() by Height().
+    // The content area in screen coordinates; its size is Width() by Height() units.
     BRect frame;
     BString title;
     // False for borderless windows (menus): no decoration, above the others, placed exactly.
@@ -57,7 +61,8 @@ public:
     // While grabbed, every mouse and key event of the process's windows goes to this window
     // (in its coordinates): a menu tracks the mouse that way.
     virtual void SetMouseGrab(uint32 token, bool grab) = 0;
-    // Copies an ARGB32 (premultiplied, cairo's) image of the content area to the screen.
+    // Copies an ARGB32 (premultiplied, cairo's) image of the content area to the screen: its
+    // size is the window's in pixels, units times Scale().
     virtual void Present(uint32 token, const uint8* pixels, int32 width, int32 height,
                          int32 stride) = 0;
     // The window has drawn everything that was invalid when the sync request syncId came
@@ -66,6 +71,8 @@ public:
     // The icon of every window: width × height RGBA pixels.
     virtual void SetIcon(const uint8* rgba, int32 width, int32 height) = 0;
 
+    // Pixels per unit, the same for every window; fixed once the display is open.
+    virtual float Scale() = 0;
     // Offers text (UTF-8) to every client of the display as the selection's content.
     virtual void SetSelectionText(Selection selection, std::string text) = 0;
     // The text that the selection's owner, this process or another, holds; "" when nobody
@@ -78,6 +85,9 @@ public:
     // The pointer in the window's coordinates and the buttons held, as last seen.
     virtual void GetMouse(uint32 token, BPoint* where, uint32* buttons) = 0;
 };
+
+// Starts the server, as BApplication's constructor does.
+void StartDisplayServer();
 
 // Chooses the headless backend; effective only before the server has started.
 void UseHeadlessDisplay();

@@ -7,6 +7,7 @@
 #include "InputMessages.h"
 #include "Looper.h"
 #include "PrivateMessages.h"
+#include "ScreenPlacement.h"
 
 namespace BPrivate {
 
@@ -46,14 +47,21 @@ void HeadlessBackend::ActivateWindow(uint32 token) {
 }
 
 uint32 HeadlessBackend::CreateWindow(BLooper* target, const NativeWindowSpec& request) {
-    WaitLocker locker(fCondition);
-    uint32 token = fTable.Add(target, request.frame);
-    Record& record = fRecords[token];
-    record.title = request.title;
-    record.frame = request.frame;
-    record.decorated = request.decorated;
-    fStacking.push_back(token);
-    fCondition.Broadcast();
+    const BRect frame =
+        request.decorated ? PlaceOnScreens(request.frame, {kScreen}) : request.frame;
+    uint32 token;
+    {
+        WaitLocker locker(fCondition);
+        token = fTable.Add(target, frame);
+        Record& record = fRecords[token];
+        record.title = request.title;
+        record.frame = frame;
+        record.decorated = request.decorated;
+        fStacking.push_back(token);
+        fCondition.Broadcast();
+    }
+    if (frame != request.frame)
+        fTable.Post(token, MovedMessage(frame.LeftTop()));
     return token;
 }
 
@@ -167,6 +175,16 @@ BRect HeadlessBackend::ScreenFrame() {
     return kScreen;
 }
 
+float HeadlessBackend::Scale() {
+    WaitLocker locker(fCondition);
+    return fScale;
+}
+
+void HeadlessBackend::SetScale(float scale) {
+    WaitLocker locker(fCondition);
+    fScale = scale;
+}
+
 void HeadlessBackend::GetMouse(uint32 token, BPoint* where, uint32* buttons) {
     fTable.GetMouse(token, where, buttons);
 }
@@ -200,7 +218,7 @@ uint32 HeadlessBackend::WindowAt(BPoint screenPoint) {
     for (auto token = fStacking.rbegin(); token != fStacking.rend(); ++token) {
         Record* record = RecordOf(*token);
         BRect frame = record->frame;
-        // The content area covers Width() × Height() pixels.
+        // The content area covers Width() × Height() units.
         bool inside = screenPoint.x >= frame.left && screenPoint.x < frame.right &&
                       screenPoint.y >= frame.top && screenPoint.y < frame.bottom;
         if (record->visible && !record->minimized && inside)

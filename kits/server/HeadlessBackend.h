@@ -35,6 +35,7 @@ public:
     void Beep() override;
     uint32 Modifiers() override;
     BRect ScreenFrame() override;
+    float Scale() override;
     void GetMouse(uint32 token, BPoint* where, uint32* buttons) override;
 
     // The test API's side.
@@ -55,6 +56,7 @@ public:
     uint32 FindByTitle(const char* title, bigtime_t deadline);
     uint32 WindowAt(BPoint screenPoint);
     void SetModifiers(uint32 modifiers);
+    void SetScale(float scale);
     void PostMouse(uint32 token, uint32 what, BPoint where, uint32 buttons);
     void PostWheel(uint32 token, float deltaY);
     void PostKey(uint32 token, uint32 what, const char* bytes, int32 key);
@@ -80,6 +82,7 @@ private:
     uint32 fActive = 0;
     ClickCounter fClicks;
     uint32 fModifiers = 0;
+    float fScale = 1;
     int32 fBeeps = 0;
     // The process's own clipboard and primary selection, as no other client shares them.
     std::string fSelections[2];

@@ -66,6 +66,11 @@ std::shared_ptr<const CursorShape> WindowCursor(uint32 token) {
     return Find(token, &record) ? record.cursor : nullptr;
 }
 
+void SetScale(float scale) {
+    if (HeadlessBackend* backend = Backend())
+        backend->SetScale(scale);
+}
+
 void SetModifiers(uint32 modifiers) {
     if (HeadlessBackend* backend = Backend())
         backend->SetModifiers(modifiers);

@@ -34,6 +34,10 @@ bool IsWindowMinimized(uint32 token);
 bool IsGrabbingMouse(uint32 token);
 std::shared_ptr<const CursorShape> WindowCursor(uint32 token);
 
+// Pixels per unit, as a HiDPI screen has more than 1: windows draw their images at it from
+// their next update on. 1 unless set.
+void SetScale(float scale);
+
 // Input.
 void SetModifiers(uint32 modifiers);
 void MouseDown(uint32 token, BPoint where, uint32 buttons = B_PRIMARY_MOUSE_BUTTON);
@@ -61,7 +65,7 @@ void UserActivate(uint32 token, bool active);
 // that was invalid; false when the window went away or the timeout passed first.
 bool WaitForUpdate(uint32 token, bigtime_t timeout = 5000000);
 
-// What the window presented last.
+// What the window presented last, in pixels (its size in units times the scale).
 struct Image {
     int32 width = 0;
     int32 height = 0;

@@ -8,6 +8,7 @@
 #include "SdlBackend.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -23,7 +24,10 @@
 
 #include "CursorShape.h"
 #include "DefaultIcon.h"
+#include "DisplayScale.h"
 #include "DisplayServer.h"
+#include "InputMessages.h"
+#include "ScreenPlacement.h"
 #include "SdlEvents.h"
 #include "SdlX11.h"
 #include "SingleLaunch.h"
@@ -40,6 +44,12 @@ struct SdlWindow {
     // Where the window asked its content to be; a window manager may put its frame there.
     SDL_Point wanted{0, 0};
     bool placementChecked = false;
+    // While the window manager keeps the window maximised it refuses other sizes: the size
+    // changes asked for meanwhile are kept here and made when it is restored.
+    SDL_Point heldResize{0, 0};
+    // Restored with a held resize: it is made once the restored size is known.
+    bool resizeOnRestore = false;
+    SDL_Point maximisedSize{0, 0};
     std::shared_ptr<const CursorShape> shape;
     SDL_Cursor* cursor = nullptr;
     // The last image presented, kept to repaint exposed parts.
@@ -87,6 +97,7 @@ public:
     void Beep() override;
     uint32 Modifiers() override { return fEvents.Modifiers(); }
     BRect ScreenFrame() override;
+    float Scale() override;
     void GetMouse(uint32 token, BPoint* where, uint32* buttons) override {
         fWindows.GetMouse(token, where, buttons);
     }
@@ -94,6 +105,10 @@ public:
 private:
     void Run();
     bool Initialise();
+    // Server thread, once SDL is initialised: the factor the user's settings ask for.
+    float ReadScale();
+    // A length or position in units as SDL's coordinates.
+    int SdlLength(float units) const { return ToPixels(units, fSdlScale); }
     // Queues work for the server thread; false once the server has stopped.
     bool Request(std::function<void()> work);
     // With fCondition held, once SDL is ready: wakes the server thread.
@@ -101,12 +116,15 @@ private:
     void RunRequests();
     void Dispatch(const SDL_Event& event);
     bool CorrectPlacement(SdlWindow& native, int x, int y);
+    void TrackMaximised(SdlWindow& native, const SDL_WindowEvent& event);
+    void ResizeBy(SdlWindow& native, SDL_Point delta);
     // Server thread only: the window of a token, null when it is gone.
     SdlWindow* Find(uint32 token);
     void Blit(SdlWindow& window);
     void ShowImage(uint32 token);
     void ApplyIcon(SDL_Window* window);
     void ApplyCursor(SdlWindow& window);
+    SDL_Cursor* CreateBitmapCursor(const CursorShape& shape) const;
 
     WindowTable fWindows;
     SdlEvents fEvents{fWindows};
@@ -122,7 +140,11 @@ private:
     std::deque<std::function<void()>> fRequests;
     bool fWakePosted = false;
     std::map<uint32, PendingImage> fPending;
-    BRect fScreen;
+    // The screens' frames in units, the main one first.
+    std::vector<BRect> fScreens;
+    // Pixels per unit, and SDL's coordinates per unit (SDL counts in pixels on X11).
+    float fScale = 1;
+    float fSdlScale = 1;
     bool fStopped = false;
 
     // Server thread only.
@@ -224,11 +246,23 @@ bool SdlDisplay::Initialise() {
     fRequestEvent = SDL_RegisterEvents(1);
     if (fRequestEvent == static_cast<Uint32>(-1))
         return false;
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(0, &bounds) == 0)
-        fScreen = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+    fScale = ReadScale();
+    fSdlScale = fScale;
+    fEvents.SetScale(fSdlScale);
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); display++) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0)
+            fScreens.emplace_back(ToUnits(bounds.x, fSdlScale), ToUnits(bounds.y, fSdlScale),
+                                  ToUnits(bounds.x + bounds.w, fSdlScale) - 1,
+                                  ToUnits(bounds.y + bounds.h, fSdlScale) - 1);
+    }
     SDL_StartTextInput();
     return true;
+}
+
+float SdlDisplay::ReadScale() {
+    const std::string dpi = ResourceValue(ReadXResources().c_str(), "Xft.dpi");
+    return ScaleFromSettings(getenv("GDK_SCALE"), dpi.c_str(), 1);
 }
 
 void SdlDisplay::Run() {
@@ -320,7 +354,15 @@ SdlWindow* SdlDisplay::Find(uint32 token) {
 
 uint32 SdlDisplay::CreateWindow(BLooper* target, const NativeWindowSpec& request) {
     uint32 token = fWindows.Add(target, request.frame);
-    Request([this, token, request] {
+    Request([this, token, request = request]() mutable {
+        if (request.decorated) {
+            const BRect placed = PlaceOnScreens(request.frame, fScreens);
+            if (placed != request.frame) {
+                request.frame = placed;
+                fWindows.SetFrame(token, placed);
+                fWindows.Post(token, MovedMessage(placed.LeftTop()));
+            }
+        }
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (request.resizable)
             flags |= SDL_WINDOW_RESIZABLE;
@@ -329,19 +371,18 @@ uint32 SdlDisplay::CreateWindow(BLooper* target, const NativeWindowSpec& request
             flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP |
                      SDL_WINDOW_SKIP_TASKBAR;
         }
-        int width = std::max(1, static_cast<int>(request.frame.Width()));
-        int height = std::max(1, static_cast<int>(request.frame.Height()));
+        const SDL_Point at{SdlLength(request.frame.left), SdlLength(request.frame.top)};
+        int width = std::max(1, SdlLength(request.frame.Width()));
+        int height = std::max(1, SdlLength(request.frame.Height()));
         SDL_Window* window =
-            SDL_CreateWindow(request.title.String(), static_cast<int>(request.frame.left),
-                             static_cast<int>(request.frame.top), width, height, flags);
+            SDL_CreateWindow(request.title.String(), at.x, at.y, width, height, flags);
         if (window == nullptr) {
             fprintf(stderr, "Cannot create a window: %s\n", SDL_GetError());
             return;
         }
         SetWindowName(window, request.title.String());
         fNative[token].window = window;
-        fNative[token].wanted = {static_cast<int>(request.frame.left),
-                                 static_cast<int>(request.frame.top)};
+        fNative[token].wanted = at;
         fNative[token].placementChecked = !request.decorated;
         fTokens[SDL_GetWindowID(window)] = token;
         ApplyIcon(window);
@@ -394,14 +435,21 @@ void SdlDisplay::SetFrame(uint32 token, BRect frame) {
         if (native == nullptr)
             return;
         int x, y, width, height;
-        native->wanted = {static_cast<int>(frame.left), static_cast<int>(frame.top)};
+        native->wanted = {SdlLength(frame.left), SdlLength(frame.top)};
         SDL_GetWindowPosition(native->window, &x, &y);
         SDL_GetWindowSize(native->window, &width, &height);
-        if (x != static_cast<int>(frame.left) || y != static_cast<int>(frame.top))
-            SDL_SetWindowPosition(native->window, static_cast<int>(frame.left),
-                                  static_cast<int>(frame.top));
-        int newWidth = std::max(1, static_cast<int>(frame.Width()));
-        int newHeight = std::max(1, static_cast<int>(frame.Height()));
+        int newWidth = std::max(1, SdlLength(frame.Width()));
+        int newHeight = std::max(1, SdlLength(frame.Height()));
+        if ((SDL_GetWindowFlags(native->window) & SDL_WINDOW_MAXIMIZED) != 0) {
+            // The window manager keeps the place and size; the window is told the size it
+            // has, and a resize waits for the restore.
+            native->heldResize.x += newWidth - width;
+            native->heldResize.y += newHeight - height;
+            fEvents.PostSize(token, width, height);
+            return;
+        }
+        if (x != native->wanted.x || y != native->wanted.y)
+            SDL_SetWindowPosition(native->window, native->wanted.x, native->wanted.y);
         if (width != newWidth || height != newHeight)
             SDL_SetWindowSize(native->window, newWidth, newHeight);
     });
@@ -413,10 +461,10 @@ void SdlDisplay::SetSizeLimits(uint32 token, bool resizable, BPoint minimum, BPo
         if (native == nullptr)
             return;
         SDL_SetWindowResizable(native->window, resizable ? SDL_TRUE : SDL_FALSE);
-        SDL_SetWindowMinimumSize(native->window, std::max(1, static_cast<int>(minimum.x)),
-                                 std::max(1, static_cast<int>(minimum.y)));
-        SDL_SetWindowMaximumSize(native->window, std::max(1, static_cast<int>(maximum.x)),
-                                 std::max(1, static_cast<int>(maximum.y)));
+        SDL_SetWindowMinimumSize(native->window, std::max(1, SdlLength(minimum.x)),
+                                 std::max(1, SdlLength(minimum.y)));
+        SDL_SetWindowMaximumSize(native->window, std::max(1, SdlLength(maximum.x)),
+                                 std::max(1, SdlLength(maximum.y)));
     });
 }
 
@@ -451,7 +499,13 @@ void SdlDisplay::SetMouseGrab(uint32 token, bool grab) {
 BRect SdlDisplay::ScreenFrame() {
     WaitLocker locker(fCondition);
     fCondition.WaitUntil([&] { return fReady; });
-    return fScreen;
+    return fScreens.empty() ? BRect() : fScreens.front();
+}
+
+float SdlDisplay::Scale() {
+    WaitLocker locker(fCondition);
+    fCondition.WaitUntil([&] { return fReady; });
+    return fScale;
 }
 
 // Cursors. The cursor is the process's, not a window's: it is set again whenever the
@@ -474,11 +528,21 @@ void SdlDisplay::SetCursor(uint32 token, std::shared_ptr<const CursorShape> shap
         else if (shape->system == SystemCursor::IBeam)
             native->cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
         else
-            native->cursor =
-                SDL_CreateCursor(shape->data, shape->mask, 16, 16, shape->hotX, shape->hotY);
+            native->cursor = CreateBitmapCursor(*shape);
         if (SDL_GetMouseFocus() == native->window)
             ApplyCursor(*native);
     });
+}
+
+// At a whole scale of 2 or more the cursor grows with everything else; between whole
+// factors it keeps the smaller size, as one-bit pixels cannot be split.
+SDL_Cursor* SdlDisplay::CreateBitmapCursor(const CursorShape& shape) const {
+    constexpr int32 kSize = 16;
+    const int32 factor = std::max(1, static_cast<int32>(fScale));
+    const std::vector<uint8> data = ScaleBitmap(shape.data, kSize, factor);
+    const std::vector<uint8> mask = ScaleBitmap(shape.mask, kSize, factor);
+    return SDL_CreateCursor(data.data(), mask.data(), kSize * factor, kSize * factor,
+                            shape.hotX * factor, shape.hotY * factor);
 }
 
 void SdlDisplay::ApplyCursor(SdlWindow& native) {
@@ -596,7 +660,17 @@ void SdlDisplay::Blit(SdlWindow& native) {
     }
     // The image is premultiplied and opaque: copy it as it is.
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(source, nullptr, target, nullptr);
+    // A window of an odd number of pixels at a scale above 1 is a fraction of a unit wider
+    // than the image drawn for it: the image is stretched by that pixel rather than leaving
+    // a stripe.
+    const int slack = static_cast<int>(std::ceil(fScale));
+    const bool rounded = (target->w != native.width || target->h != native.height) &&
+                         std::abs(target->w - native.width) <= slack &&
+                         std::abs(target->h - native.height) <= slack;
+    if (rounded)
+        SDL_BlitScaled(source, nullptr, target, nullptr);
+    else
+        SDL_BlitSurface(source, nullptr, target, nullptr);
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(native.window);
 }
@@ -643,6 +717,42 @@ void SdlDisplay::Dispatch(const SDL_Event& event) {
         CorrectPlacement(native, event.window.data1, event.window.data2))
         return;
     fEvents.Post(event, token);
+    if (event.type == SDL_WINDOWEVENT)
+        TrackMaximised(native, event.window);
+}
+
+// A window restored from maximised gets the size changes it asked for while maximised,
+// applied to the size the window manager restores. The restore may be reported before or
+// after the new size.
+void SdlDisplay::TrackMaximised(SdlWindow& native, const SDL_WindowEvent& event) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(native.window, &width, &height);
+    const bool maximised = (SDL_GetWindowFlags(native.window) & SDL_WINDOW_MAXIMIZED) != 0;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (maximised) {
+            native.maximisedSize = {width, height};
+        } else if (native.resizeOnRestore) {
+            native.resizeOnRestore = false;
+            ResizeBy(native, native.heldResize);
+        }
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        if (native.heldResize.x == 0 && native.heldResize.y == 0)
+            break;
+        if (width != native.maximisedSize.x || height != native.maximisedSize.y)
+            ResizeBy(native, native.heldResize);
+        else
+            native.resizeOnRestore = true;
+        break;
+    }
+}
+
+void SdlDisplay::ResizeBy(SdlWindow& native, SDL_Point delta) {
+    native.heldResize = {0, 0};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(native.window, &width, &height);
+    SDL_SetWindowSize(native.window, std::max(1, width + delta.x), std::max(1, height + delta.y));
 }
 
 // A window manager that puts a new window's frame, not its content, where the window asked

@@ -129,9 +129,8 @@ void SdlEvents::Post(const SDL_Event& event, uint32 token) {
         PostWindowEvent(event.window, token);
         break;
     case SDL_MOUSEMOTION:
-        fWindows.PostInput(token,
-                           MouseMessage(B_MOUSE_MOVED, BPoint(event.motion.x, event.motion.y),
-                                        fButtons, 0, UpdateModifiers()));
+        fWindows.PostInput(token, MouseMessage(B_MOUSE_MOVED, Units(event.motion.x, event.motion.y),
+                                               fButtons, 0, UpdateModifiers()));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -162,19 +161,23 @@ void SdlEvents::Post(const SDL_Event& event, uint32 token) {
     }
 }
 
+void SdlEvents::PostSize(uint32 token, int width, int height) {
+    BRect frame = fWindows.Frame(token);
+    const BPoint size = Units(width, height);
+    frame.right = frame.left + size.x;
+    frame.bottom = frame.top + size.y;
+    fWindows.SetFrame(token, frame);
+    fWindows.Post(token, ResizedMessage(size.x, size.y));
+}
+
 void SdlEvents::PostWindowEvent(const SDL_WindowEvent& event, uint32 token) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        BRect frame = fWindows.Frame(token);
-        frame.right = frame.left + event.data1;
-        frame.bottom = frame.top + event.data2;
-        fWindows.SetFrame(token, frame);
-        fWindows.Post(token, ResizedMessage(event.data1, event.data2));
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        PostSize(token, event.data1, event.data2);
         break;
-    }
     case SDL_WINDOWEVENT_MOVED: {
         BRect frame = fWindows.Frame(token);
-        frame.OffsetTo(event.data1, event.data2);
+        frame.OffsetTo(Units(event.data1, event.data2));
         fWindows.SetFrame(token, frame);
         fWindows.Post(token, MovedMessage(frame.LeftTop()));
         break;
@@ -212,7 +215,7 @@ void SdlEvents::PostButton(const SDL_MouseButtonEvent& event, uint32 token) {
         fButtons |= button;
     else
         fButtons &= ~button;
-    fWindows.PostInput(token, MouseMessage(what, BPoint(event.x, event.y), fButtons, event.clicks,
+    fWindows.PostInput(token, MouseMessage(what, Units(event.x, event.y), fButtons, event.clicks,
                                            UpdateModifiers()));
 }
 

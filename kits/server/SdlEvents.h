@@ -17,6 +17,11 @@ public:
 
     // An event of the window with this token.
     void Post(const SDL_Event& event, uint32 token);
+    // Tells the window the size it has (SDL's), where it asked for another that the display
+    // refused.
+    void PostSize(uint32 token, int width, int height);
+    // SDL's coordinates per unit: events reach windows in units.
+    void SetScale(float scale) { fScale = scale; }
     // The modifier keys as last seen, in the platform's bits.
     uint32 Modifiers() const { return fModifiers; }
 
@@ -25,8 +30,10 @@ private:
     void PostButton(const SDL_MouseButtonEvent& event, uint32 token);
     void PostKey(const SDL_KeyboardEvent& event, uint32 token);
     uint32 UpdateModifiers();
+    BPoint Units(int x, int y) const { return BPoint(x / fScale, y / fScale); }
 
     WindowTable& fWindows;
+    float fScale = 1;
     std::atomic<uint32> fModifiers{0};
     // Platform button bits held, counted from the presses and releases seen.
     uint32 fButtons = 0;

@@ -13,6 +13,11 @@ namespace BPrivate {
 
 namespace {
 
+// The X library that SDL has loaded, null when SDL runs without X11.
+void* LoadedXLibrary() {
+    return dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+}
+
 // The X connection and window of an SDL window, and the X library SDL has loaded.
 struct X11Window {
     Display* display = nullptr;
@@ -25,7 +30,7 @@ struct X11Window {
         if (sdlWindow == nullptr || !SDL_GetWindowWMInfo(sdlWindow, &info) ||
             info.subsystem != SDL_SYSWM_X11)
             return;
-        library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        library = LoadedXLibrary();
         display = info.info.x11.display;
         window = info.info.x11.window;
     }
@@ -78,6 +83,31 @@ void SetWindowName(SDL_Window* window, const char* title) {
                    internAtom(x11.display, "UTF8_STRING", False), 8, PropModeReplace,
                    reinterpret_cast<const unsigned char*>(title), static_cast<int>(strlen(title)));
     flush(x11.display);
+}
+
+std::string ReadXResources() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || strcmp(driver, "x11") != 0)
+        return {};
+    void* library = LoadedXLibrary();
+    if (library == nullptr)
+        return {};
+    auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(library, "XOpenDisplay"));
+    auto resources =
+        reinterpret_cast<char* (*)(Display*)>(dlsym(library, "XResourceManagerString"));
+    auto close = reinterpret_cast<int (*)(Display*)>(dlsym(library, "XCloseDisplay"));
+    std::string text;
+    // SDL's own connection is not reachable before a window exists: a connection of its own
+    // reads the property as the display was opened.
+    Display* display =
+        open != nullptr && resources != nullptr && close != nullptr ? open(nullptr) : nullptr;
+    if (display != nullptr) {
+        if (const char* database = resources(display))
+            text = database;
+        close(display);
+    }
+    dlclose(library);
+    return text;
 }
 
 } // namespace BPrivate

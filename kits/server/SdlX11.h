@@ -3,6 +3,8 @@
 // macros clash with ordinary names); the X library is the one SDL has loaded.
 #pragma once
 
+#include <string>
+
 struct SDL_Window;
 
 namespace BPrivate {
@@ -15,5 +17,9 @@ void RingBell(SDL_Window* window);
 // search, older window managers) cannot read in a UTF-8 locale; this writes it as
 // UTF8_STRING, as _NET_WM_NAME is. Server thread only; nothing without X11.
 void SetWindowName(SDL_Window* window, const char* title);
+
+// The X resource database of the display (the root window's RESOURCE_MANAGER, where the
+// desktop sets Xft.dpi); empty without X11. Server thread only, after SDL_Init.
+std::string ReadXResources();
 
 } // namespace BPrivate

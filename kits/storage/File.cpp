@@ -1,6 +1,7 @@
 #include "File.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +14,10 @@ namespace {
 constexpr uint32 kKnownFlags =
     O_ACCMODE | B_FAIL_IF_EXISTS | B_CREATE_FILE | B_ERASE_FILE | B_OPEN_AT_END;
 
+// Non-blocking, so that a FIFO in a file's place is refused at once instead of waiting in open
+// for a writer or a reader that may never come.
 int OpenFlags(uint32 openMode) {
-    int flags = static_cast<int>(openMode & kKnownFlags) | O_CLOEXEC;
+    int flags = static_cast<int>(openMode & kKnownFlags) | O_CLOEXEC | O_NONBLOCK;
     // Failing when the file exists only means something for a file being created.
     if (openMode & B_FAIL_IF_EXISTS)
         flags |= O_CREAT;
@@ -70,6 +73,11 @@ status_t BFile::SetTo(const char* path, uint32 openMode) {
         Unset();
         return fStatus = B_IS_A_DIRECTORY;
     }
+    if (!IsFile()) {
+        Unset();
+        return fStatus = B_BAD_TYPE;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fMode = openMode;
     return fStatus = B_OK;
 }

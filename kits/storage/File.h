@@ -15,7 +15,9 @@ public:
     // Paths go through the platform directory mapping. New files get mode 0644 (less the
     // umask) unless SetPermissions says otherwise later. B_FAIL_IF_EXISTS creates the file
     // and fails with B_FILE_EXISTS when the entry exists, a symbolic link included.
-    // Directories are refused with B_IS_A_DIRECTORY. Descriptors are closed on exec.
+    // Directories are refused with B_IS_A_DIRECTORY, and anything else that is not a regular
+    // file (a FIFO, a device, a socket) with B_BAD_TYPE, without waiting for a FIFO's other
+    // end. Descriptors are closed on exec.
     status_t SetTo(const char* path, uint32 openMode);
     status_t SetTo(const entry_ref* ref, uint32 openMode);
 

@@ -57,6 +57,22 @@ bool ProgramSession::WriteLibrary() const {
     return written;
 }
 
+bool ProgramSession::StartWindowManager() {
+    if (!gui::RequireTool("openbox", "openbox") || !gui::RequireTool("xprop", "x11-utils") ||
+        !fWindowManager.Start("/usr/bin/openbox", {}, {"DISPLAY=" + Display()},
+                              fHome.Path() + "/openbox.out"))
+        return false;
+    // A window manager announces itself on the root window once it manages the screen.
+    for (int waited = 0; waited < kWindowTimeoutMs; waited += 20) {
+        if (gui::Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, Display())
+                .output.find("window id") != std::string::npos)
+            return true;
+        usleep(20000);
+    }
+    ADD_FAILURE() << "openbox did not start within " << kWindowTimeoutMs << " ms";
+    return false;
+}
+
 bool ProgramSession::WriteDefaultSettings() const {
     const std::string settings = ReadFileText(VERBARIUM_SOURCE_DIR "/data/Verbarium");
     return !settings.empty() && WriteFileText(SettingsPath(), settings);

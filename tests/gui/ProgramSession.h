@@ -15,6 +15,8 @@ class ProgramSession {
 public:
     // False, with a test failure saying why, when Xvfb, dictd or the files cannot be had.
     bool Prepare();
+    // Runs openbox on the session's display, as a user's desktop would.
+    bool StartWindowManager();
     // The settings file that the program ships with (data/Verbarium).
     bool WriteDefaultSettings() const;
     // Starts build/verbarium with the arguments on the session's display and home; changes
@@ -42,6 +44,7 @@ private:
 
     TestHome fHome;
     gui::Xvfb fXvfb;
+    ProgramProcess fWindowManager;
     DictServer fDict;
     std::string fConfig;
     std::string fRuntime;

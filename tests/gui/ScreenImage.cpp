@@ -50,3 +50,10 @@ PixelBox ScreenImage::BlueBox(int top) const {
     }
     return box.Empty() ? PixelBox{} : box;
 }
+
+uint32_t ScreenImage::Rgb(int x, int y) const {
+    if (x < 0 || y < 0 || x >= fWidth || y >= fHeight)
+        return kOutside;
+    const uint8_t* pixel = &fRgb[(static_cast<size_t>(y) * fWidth + x) * 3];
+    return uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
+}

@@ -25,6 +25,9 @@ public:
     // The smallest box holding every pixel of strong blue (the link colour, and the blended
     // pixels at the heart of its glyphs) from row top down, empty when there is none.
     PixelBox BlueBox(int top) const;
+    // The pixel as 0xRRGGBB; kOutside beyond the image.
+    uint32_t Rgb(int x, int y) const;
+    static constexpr uint32_t kOutside = 0xffffffff;
 
 private:
     int fWidth = 0;

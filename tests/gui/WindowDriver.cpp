@@ -93,3 +93,17 @@ PixelBox WindowDriver::WaitForBlue(int top, int timeoutMs) const {
     }
     return box;
 }
+
+uint32_t WindowDriver::WaitForPixel(int x, int y, uint32_t rgb, int timeoutMs) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    uint32_t seen = Capture().Rgb(x, y);
+    while (seen != rgb && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        seen = Capture().Rgb(x, y);
+    }
+    return seen;
+}
+
+bool WindowDriver::SetMaximised(bool maximised) const {
+    return gui::SetMaximised(fDisplay, fWindow, maximised);
+}

@@ -35,6 +35,11 @@ public:
     // Where strong blue shows from row top down, once it does (the window draws a little
     // after its title changes); empty when it does not within timeoutMs.
     PixelBox WaitForBlue(int top, int timeoutMs = 5000) const;
+    // Waits up to timeoutMs for the pixel at (x, y) of the window to be rgb (0xRRGGBB); the
+    // pixel last seen.
+    uint32_t WaitForPixel(int x, int y, uint32_t rgb, int timeoutMs = 5000) const;
+    // Maximises the window or restores it, through the window manager.
+    bool SetMaximised(bool maximised) const;
 
 private:
     // The window's pixels as they are on screen.

@@ -81,8 +81,10 @@ bool Xvfb::Start() {
     posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> command = {"Xvfb", "-displayfd",  "3",         "-screen",
-                                        "0",    "1024x768x24", "-nolisten", "tcp"};
+    // -noreset keeps what a test sets on the root window (its X resources) when the client
+    // that set it disconnects.
+    std::vector<std::string> command = {"Xvfb",        "-displayfd", "3",   "-screen", "0",
+                                        "1024x768x24", "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> arguments = Arguments(command);
     int failed = posix_spawnp(&fPid, "Xvfb", &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -62,6 +62,9 @@ bool GetWindowGeometry(const std::string& display, unsigned long window, Geometr
 // destroy the window and break its client's connection instead).
 bool CloseWindow(const std::string& display, unsigned long window);
 
+// Asks the window manager to maximise the window or to restore it.
+bool SetMaximised(const std::string& display, unsigned long window, bool maximised);
+
 // A screenshot of the whole screen (import -window root) into path; its folder is created.
 bool Screenshot(const std::string& display, const std::string& path);
 

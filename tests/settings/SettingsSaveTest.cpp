@@ -148,31 +148,43 @@ TEST_F(SettingsTest, ALinkToTheFileStaysALink) {
     EXPECT_EQ(Names(InHome("dotfiles")), std::vector<std::string>{"Verbarium"});
 }
 
+// A child process's load of the settings file, a change and the write at exit; what it
+// printed from the write on. The unprivileged child must reach the file.
+std::string WriteInChild(const std::string& home, const std::string& path,
+                         const std::function<void()>& inChild) {
+    const std::string printed = RunInChild([&] {
+        inChild();
+        Settings* settings = new Settings(path.c_str());
+        settings->SetDatabase(9);
+        delete settings;
+    });
+    chmod(home.c_str(), 0700);
+    return printed.substr(printed.rfind("~Settings:\tEntered"));
+}
+
+// The file size limit makes writes fail as a full disk would.
+void FillTheDisk() {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit = {16, 16};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 // Each way the write can fail leaves the old file as it was and no temporary file behind.
 struct FailedWrite {
     const char* name;
-    std::function<void(const std::string& home, const std::string& path)> prepare;
+    mode_t directoryMode;
+    mode_t fileMode;
     std::function<void()> inChild;
+    // Whether the text was built before the write failed.
+    bool textBuilt;
 };
 
 std::vector<FailedWrite> FailedWrites() {
     return {
-        {"DirectoryNotWritable",
-         [](const std::string& home, const std::string&) { chmod(home.c_str(), 0555); }, [] {}},
-        {"FileNotWritable",
-         [](const std::string& home, const std::string& path) {
-             chmod(home.c_str(), 0777);
-             chmod(path.c_str(), 0444);
-         },
-         [] {}},
-        {"DiskFullDuringTheWrite",
-         [](const std::string& home, const std::string&) { chmod(home.c_str(), 0777); },
-         [] {
-             // The file size limit makes writes fail as a full disk would.
-             signal(SIGXFSZ, SIG_IGN);
-             const rlimit limit = {16, 16};
-             setrlimit(RLIMIT_FSIZE, &limit);
-         }},
+        {"FileNotWritable", 0777, 0444, [] {}, false},
+        {"DiskFullDuringTheWrite", 0777, 0666, FillTheDisk, true},
+        // Written in place, the text finds no room before the old one is touched.
+        {"DiskFullInAFolderNotWritable", 0555, 0666, FillTheDisk, true},
     };
 }
 
@@ -184,21 +196,13 @@ class SettingsFailedWriteTest : public SettingsTest,
                                 public testing::WithParamInterface<FailedWrite> {};
 
 TEST_P(SettingsFailedWriteTest, LeavesTheOldFileIntact) {
+    const FailedWrite& c = GetParam();
     const std::string old = "Database: 3\n";
     WriteTextFile(path, old);
-    // The unprivileged child must reach the file.
-    ASSERT_EQ(chmod(home.c_str(), 0755), 0);
-    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
-    GetParam().prepare(home, path);
-    const std::string printed = RunInChild([&] {
-        GetParam().inChild();
-        Settings* settings = new Settings(path.c_str());
-        settings->SetDatabase(9);
-        delete settings;
-    });
-    chmod(home.c_str(), 0700);
-    const std::string tail = printed.substr(printed.rfind("~Settings:\tEntered"));
-    if (std::string(GetParam().name) == "DiskFullDuringTheWrite")
+    ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
+    ASSERT_EQ(chmod(home.c_str(), c.directoryMode), 0);
+    const std::string tail = WriteInChild(home, path, c.inChild);
+    if (c.textBuilt)
         EXPECT_EQ(tail,
                   std::string("~Settings:\tEntered\n~Settings:\tWriting new window settings.\n") +
                       kWriteLines + "~Settings:\tCould not write settings.\n");
@@ -212,5 +216,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsFailedWriteTest, testing::ValuesIn(Faile
                          [](const testing::TestParamInfo<FailedWrite>& info) {
                              return std::string(info.param.name);
                          });
+
+// No temporary file can be made beside the file, but the file itself can be written.
+TEST_F(SettingsTest, AFolderNotWritableGetsTheFileWrittenInPlace) {
+    WriteTextFile(path, "Database: 3\n" + std::string(4000, '#') + "\n");
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(home.c_str(), 0555), 0);
+    const std::string tail = WriteInChild(home, path, [] {});
+    EXPECT_EQ(tail, std::string("~Settings:\tEntered\n~Settings:\tWriting new window settings.\n") +
+                        kWriteLines + "~Settings:\tExiting\n");
+    std::string expected = kDefaultFile;
+    expected.replace(expected.find("Database: 0"), 11, "Database: 9");
+    EXPECT_EQ(ReadTextFile(path), expected);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0666));
+}
+
+// A write killed between making its temporary file and the rename leaves that file behind;
+// the next write removes it, and nothing else of a similar name.
+TEST_F(SettingsTest, TemporaryFilesOfAKilledWriteAreRemovedAtTheNextWrite) {
+    const auto make = [&](const std::string& name, mode_t mode, const std::string& text) {
+        WriteTextFile(InHome(name), text);
+        ASSERT_EQ(chmod(InHome(name).c_str(), mode), 0);
+    };
+    make("Verbarium.a1B2c3", 0600, "");
+    make("Verbarium.Zz9Yy8", 0600, kDefaultFile);
+    make("Verbarium.backup", 0644, kDefaultFile);
+    make("Verbarium.xml", 0600, "<LIBRARY>");
+    make("Verbarium.a1B2c3d", 0600, "");
+    make("Verbarium.Other1", 0600, "");
+    ASSERT_EQ(chown(InHome("Verbarium.Other1").c_str(), 65534, 65534), 0);
+    make("elsewhere", 0600, "");
+    fs::create_symlink(InHome("elsewhere"), InHome("Verbarium.Link12"));
+    std::unique_ptr<Settings> settings = Load(kDefaultFile);
+    EXPECT_EQ(Close(settings).find("Could not write"), std::string::npos);
+    EXPECT_EQ(Names(home),
+              (std::vector<std::string>{"Verbarium", "Verbarium.Link12", "Verbarium.Other1",
+                                        "Verbarium.a1B2c3d", "Verbarium.backup", "Verbarium.xml",
+                                        "elsewhere"}));
+}
 
 } // namespace

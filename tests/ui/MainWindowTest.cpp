@@ -583,3 +583,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuitStores,
                                          QuitCase{"WithResults", true, true, "167.00"},
                                          QuitCase{"PositionNotKept", false, true, "444.00"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The window is never smaller than its idle layout, and never opens where no screen shows it
+// (the headless screen is 1024 by 768).
+struct StoredFrameCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> frame;
+    BRect opened;
+};
+
+class StoredFrames : public MainWindowTest, public testing::WithParamInterface<StoredFrameCase> {};
+
+TEST_P(StoredFrames, OpenInViewAndAtTheMinimumSize) {
+    StartWithSources(GetParam().frame);
+    EXPECT_EQ(WindowFrame(token), GetParam().opened);
+    Quit();
+    const BRect opened = GetParam().opened;
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "Left: %.2f\nRight: %.2f\nTop: %.2f\nBottom: %.2f\n",
+                  opened.left, opened.right, opened.top, opened.bottom);
+    EXPECT_NE(ReadFileText(SettingsPath()).find(expected), std::string::npos)
+        << ReadFileText(SettingsPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredFrames,
+    testing::Values(
+        StoredFrameCase{"InViewAsStored", {}, BRect(235, 327, 614, 444)},
+        StoredFrameCase{"OneRowHighGrowsToTheIdleSize",
+                        {{"Right", "300.00"}, {"Bottom", "328.00"}},
+                        BRect(235, 327, 614, 444)},
+        StoredFrameCase{
+            "OffEveryScreenMovesOntoTheScreen",
+            {{"Left", "5000.00"}, {"Right", "5379.00"}, {"Top", "-900.00"}, {"Bottom", "-783.00"}},
+            BRect(644, 0, 1023, 117)},
+        StoredFrameCase{"PartlyShownStaysWhereItIs",
+                        {{"Left", "900.00"}, {"Right", "1279.00"}},
+                        BRect(900, 327, 1279, 444)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A result area made smaller than the growth: clearing it leaves the idle layout, and that is
+// the frame stored.
+TEST_F(MainWindowTest, ClearingASmallResultWindowKeepsTheMinimumSize) {
+    StartWithSources();
+    ShowResults();
+    UserResize(token, 379, 150);
+    Settle();
+    Post(FIND_TERM);
+    Settle();
+    EXPECT_EQ(WindowFrame(token).Height(), kIdleHeight);
+    EXPECT_EQ(WindowShows().height, kIdleHeight);
+    Quit();
+    EXPECT_NE(ReadFileText(SettingsPath()).find("Top: 327.00\nBottom: 444.00\n"), std::string::npos)
+        << ReadFileText(SettingsPath());
+}

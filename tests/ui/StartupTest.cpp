@@ -78,6 +78,9 @@ struct FailureCase {
     const char* library;
     const char* alert;
     std::vector<std::string> deleted;
+    // A file of .config that is a FIFO, which nothing writes: opening it for reading would
+    // wait for ever.
+    const char* fifo = nullptr;
 };
 
 class StartupFailure : public testing::Test, public testing::WithParamInterface<FailureCase> {
@@ -101,6 +104,18 @@ const FailureCase kFailures[] = {
      "<!-- no sources -->\n",
      "Empty XML Library file",
      {"~DApp:\t\tDeleted settings\n", "~DApp:\t\tDeleted prefs\n"}},
+    {"SettingsFileIsAFifo",
+     false,
+     "<LIBRARY></LIBRARY>",
+     "There was a problem opening the preference file",
+     {"~DApp:\t\tDeleted settings\n"},
+     "Verbarium"},
+    {"LibraryFileIsAFifo",
+     true,
+     nullptr,
+     "Error initiliasing XML Library file",
+     {"~DApp:\t\tDeleted settings\n", "~DApp:\t\tDeleted prefs\n"},
+     "Verbarium.xml"},
 };
 
 } // namespace
@@ -114,6 +129,9 @@ TEST_P(StartupFailure, ShowsTheProblemAndEndsWithoutAWindow) {
     }
     if (c.library != nullptr) {
         ASSERT_TRUE(WriteFileText(folder + "/Verbarium.xml", c.library));
+    }
+    if (c.fifo != nullptr) {
+        ASSERT_EQ(mkfifo((folder + "/" + c.fifo).c_str(), 0600), 0);
     }
     BPrivate::UseHeadlessDisplay();
 
@@ -153,8 +171,9 @@ TEST_P(StartupFailure, ShowsTheProblemAndEndsWithoutAWindow) {
             << "the settings store wrote its file at the end";
     } else {
         struct stat status;
-        EXPECT_NE(stat((folder + "/Verbarium").c_str(), &status), 0)
-            << "no settings file is made when there was none";
+        const bool exists = stat((folder + "/Verbarium").c_str(), &status) == 0;
+        EXPECT_EQ(exists, c.fifo != nullptr) << "no settings file is made when there was none";
+        EXPECT_TRUE(!exists || S_ISFIFO(status.st_mode)) << "nothing replaced the FIFO";
     }
 }
 

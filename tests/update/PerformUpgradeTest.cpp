@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "SignTool.h"
 #include "TestHome.h"
 #include "update/DoUpgrade.h"
+#include "update/UpdateFolder.h"
 #include "update/UpgradeQuestion.h"
 
 namespace {
@@ -84,13 +86,7 @@ protected:
         ASSERT_FALSE(keys.publicHex.empty());
         InstallOpener();
 
-        tempFolder = home.MakeFolder("tmp");
-        const std::string& tmp = tempFolder;
-        const std::string id = std::to_string(find_thread(nullptr));
-        infoPath = tmp + "/upgradeinfo" + id;
-        filePath = tmp + "/upgradefile" + id;
-        scriptPath = tmp + "/upgradescript" + id;
-        options.tempFolder = tmp.c_str();
+        UseFolder(std::make_unique<UpdateFolder>(home.MakeFolder("tmp").c_str()));
         options.publicKey = keys.publicHex.c_str();
         options.question = &question;
         options.download.receiveTimeout = 2000000;
@@ -98,18 +94,31 @@ protected:
 
     void TearDown() override { setenv("PATH", oldPath.c_str(), 1); }
 
-    // An xdg-open that records its arguments and a copy of the file it was given.
+    // The pass's temporary files go to folder.
+    void UseFolder(std::unique_ptr<UpdateFolder> folder) {
+        updateFolder = std::move(folder);
+        tempFolder = updateFolder->Path().String();
+        ASSERT_FALSE(tempFolder.empty());
+        const std::string id = std::to_string(find_thread(nullptr));
+        infoPath = tempFolder + "/upgradeinfo" + id;
+        filePath = tempFolder + "/upgradefile" + id;
+        scriptPath = tempFolder + "/upgradescript" + id;
+        options.folder = updateFolder.get();
+    }
+
+    // An xdg-open that records its arguments and returns, as desktop openers do, before the
+    // handler it starts has read the file it was given.
     void InstallOpener() {
         const std::string bin = home.MakeFolder("bin");
+        const std::string copy = home.Path() + "/opened-copy";
         ASSERT_TRUE(WriteFileText(bin + "/xdg-open", "#!/bin/sh\n"
-                                                     "cp \"$1\" '" +
-                                                         home.Path() +
-                                                         "/opened-copy' 2>/dev/null\n"
-                                                         "printf '%s\\n' \"$@\" > '" +
-                                                         opened +
-                                                         ".new'\n"
-                                                         "mv '" +
-                                                         opened + ".new' '" + opened + "'\n"));
+                                                     "printf '%s\\n' \"$@\" > '" +
+                                                         opened + ".new'\nmv '" + opened +
+                                                         ".new' '" + opened +
+                                                         "'\n"
+                                                         "(sleep 0.3; cp \"$1\" '" +
+                                                         copy + ".new' && mv '" + copy + ".new' '" +
+                                                         copy + "') 2>/dev/null &\n"));
         chmod((bin + "/xdg-open").c_str(), 0755);
         oldPath = std::getenv("PATH");
         setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
@@ -164,6 +173,7 @@ protected:
     const std::string opened = home.Path() + "/opened";
     std::string oldPath;
     TestKeyPair keys;
+    std::unique_ptr<UpdateFolder> updateFolder;
     std::string tempFolder;
     std::string infoPath;
     std::string filePath;
@@ -186,13 +196,20 @@ TEST_F(PerformUpgradeTest, ASignedScriptRunsWithItsThreeArguments) {
     EXPECT_EQ(ReadFileText(filePath), kArchive) << "the upgrade file stays after a script";
 }
 
-TEST_F(PerformUpgradeTest, ASignedInstallerIsOpenedAndRemovedWhenItHasEnded) {
+TEST_F(PerformUpgradeTest, AnOpenedInstallerStaysUntilTheNextPassOrTheEnd) {
     question.answer = 1;
     EXPECT_EQ(Pass(SignedInstallerOffer()), nullptr);
     // The file is not executable, so the desktop's opener gets it, and the pass waited.
     EXPECT_EQ(ReadFileText(opened), filePath + "\n");
-    EXPECT_EQ(ReadFileText(home.Path() + "/opened-copy"), kArchive);
-    EXPECT_FALSE(Exists(filePath));
+    EXPECT_EQ(WaitForText(home.Path() + "/opened-copy"), kArchive)
+        << "the file was gone before the opener's handler read it";
+    EXPECT_TRUE(Exists(filePath));
+    EXPECT_STREQ(Pass(Offer("0095", "", "")), kNoUpdateMessage);
+    EXPECT_FALSE(Exists(filePath)) << "the next pass removes it";
+
+    EXPECT_EQ(Pass(SignedInstallerOffer()), nullptr);
+    updateFolder.reset();
+    EXPECT_FALSE(Exists(tempFolder)) << "the folder goes with the program";
 }
 
 TEST_F(PerformUpgradeTest, NothingRunsUnlessItsSignatureVerifies) {
@@ -232,6 +249,35 @@ TEST_F(PerformUpgradeTest, NothingRunsUnlessItsSignatureVerifies) {
         EXPECT_FALSE(Exists(scriptPath)) << c.name;
         EXPECT_EQ(ReadFileText(filePath), c.servedFile) << c.name << ": the file stays in /tmp";
     }
+    // A pass in another thread, under another name: the refused files do not pile up.
+    std::thread([&] {
+        EXPECT_STREQ(Pass(Offer("0096", "", Script())), kScriptFailedMessage);
+    }).join();
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(tempFolder))
+        files += entry.path().filename().string().rfind("upgradefile", 0) == 0;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(PerformUpgradeTest, NamesPlantedInTmpBlockNothing) {
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    const std::string oldRuntime = runtime != nullptr ? runtime : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    UseFolder(std::make_unique<UpdateFolder>());
+    // What another user could make at the names that carry the thread id.
+    const std::string id = std::to_string(find_thread(nullptr));
+    std::vector<std::string> planted;
+    for (const char* name : {"upgradeinfo", "upgradefile", "upgradescript"}) {
+        planted.push_back(std::string("/tmp/") + name + id);
+        mkdir(planted.back().c_str(), 0755);
+    }
+    question.answer = 1;
+    EXPECT_EQ(Pass(SignedScriptOffer()), nullptr);
+    EXPECT_EQ(Lines(ReadFileText(scriptArgs)).at(1).rfind("/tmp/Verbarium-", 0), 0u);
+    for (const std::string& path : planted)
+        rmdir(path.c_str());
+    if (runtime != nullptr)
+        setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
 }
 
 TEST_F(PerformUpgradeTest, APassEndsWithItsMessage) {

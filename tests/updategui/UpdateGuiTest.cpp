@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -107,12 +106,13 @@ TEST_F(UpdateGuiTest, ProgramUpdateRunsTheSignedScript) {
     const std::vector<std::string> lines = WaitForLines(arguments);
     ASSERT_EQ(lines.size(), 3u) << "the script did not run";
     EXPECT_EQ(lines[0], ProgramDirectory());
-    EXPECT_EQ(lines[1].rfind("/tmp/upgradefile", 0), 0u) << lines[1];
-    EXPECT_EQ(ReadFileText(lines[1]), file) << "the upgrade file stays in /tmp";
+    const std::string folder = lines[1].substr(0, lines[1].rfind('/'));
+    EXPECT_EQ(folder.rfind(session.Runtime() + "/Verbarium-", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].substr(folder.size()).rfind("/upgradefile", 0), 0u) << lines[1];
+    EXPECT_EQ(ReadFileText(lines[1]), file) << "the upgrade file stays after the script";
     EXPECT_EQ(lines[2], "0096");
     FinishAndClose(idle);
-    const std::string id = lines[1].substr(strlen("/tmp/upgradefile"));
-    EXPECT_FALSE(Exists("/tmp/upgradescript" + id)) << "the script is removed once it has ended";
+    EXPECT_FALSE(Exists(folder)) << "the update files outlived the program";
     EXPECT_EQ(CheckLines(session.Output()), kProgramCheckLines);
 }
 
@@ -152,9 +152,10 @@ TEST_F(UpdateGuiTest, AFileChangedAfterSigningIsRefused) {
     ASSERT_NE(refusal, 0u);
     session.SaveScreenshot("update-tampered-file.png");
     EXPECT_FALSE(Exists(arguments)) << "the script ran";
-    EXPECT_EQ(session.DownloadedFiles().size(), 1u) << "the downloaded file stays in /tmp";
+    EXPECT_EQ(session.DownloadedFiles().size(), 1u) << "the downloaded file stays for now";
     ASSERT_TRUE(session.PressRightmostButton(refusal));
     FinishAndClose(idle);
+    EXPECT_EQ(session.DownloadedFiles().size(), 0u) << "the downloaded file outlived the program";
     EXPECT_EQ(CheckLines(session.Output()), kProgramCheckLines);
 }
 

@@ -64,8 +64,6 @@ bool Uniform(const std::string& pixels) {
 
 UpdateSession::~UpdateSession() {
     fProgram.Stop();
-    for (const std::string& path : DownloadedFiles())
-        unlink(path.c_str());
 }
 
 bool UpdateSession::Prepare() {
@@ -140,7 +138,7 @@ bool UpdateSession::TamperWithFile() {
 std::vector<std::string> UpdateSession::DownloadedFiles() const {
     std::vector<std::string> found;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/tmp", error)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fRuntime, error)) {
         const std::string path = entry.path().string();
         if (entry.path().filename().string().rfind("upgradefile", 0) == 0 &&
             std::count(fOfferedFiles.begin(), fOfferedFiles.end(), ReadFileText(path)) != 0)

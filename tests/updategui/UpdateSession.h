@@ -39,8 +39,8 @@ public:
                const std::string& script);
     // Changes one byte of the upgrade file that is served, after it was signed.
     bool TamperWithFile();
-    // Upgrade files that passes left in /tmp holding what this session served (or its
-    // tampered form); the session removes them when it ends.
+    // Upgrade files that passes left in the program's runtime folder holding what this
+    // session served (or its tampered form).
     std::vector<std::string> DownloadedFiles() const;
 
     // Starts the test program and waits until its main window shows its idle state.
@@ -68,6 +68,8 @@ public:
     void SaveScreenshot(const std::string& name) const;
 
     const std::string& Home() const { return fHome.Path(); }
+    // The program's XDG_RUNTIME_DIR.
+    const std::string& Runtime() const { return fRuntime; }
     std::string SettingsPath() const { return fConfig + "/Verbarium"; }
     std::string LibraryPath() const { return fConfig + "/Verbarium.xml"; }
 

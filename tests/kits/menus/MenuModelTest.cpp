@@ -226,3 +226,37 @@ TEST(MenuModel, BarFitsItsTitlesInHeightAndLinesThemUp) {
     EXPECT_EQ(second.top, first.top);
     EXPECT_GT(first.Width(), bar.StringWidth("Verbarium"));
 }
+
+// The layout is made when first needed and made again after any change that moves items.
+TEST(MenuModel, LayoutFollowsChangesMadeAfterItWasUsed) {
+    BMenu menu("menu");
+    MenuOf({"a", "b"}, &menu);
+    float width;
+    float height;
+    menu.GetPreferredSize(&width, &height);
+    const float narrow = width;
+    const float twoItems = height;
+
+    menu.ItemAt(0)->SetLabel("a much longer label than before");
+    menu.GetPreferredSize(&width, &height);
+    EXPECT_GT(width, narrow);
+    EXPECT_EQ(menu.ItemAt(1)->Frame().Width(), width - 2) << "every item takes the new width";
+
+    menu.AddItem(new BMenuItem("c", nullptr), 0);
+    EXPECT_EQ(menu.ItemAt(1)->Frame().top, menu.ItemAt(0)->Frame().bottom + 1);
+    menu.GetPreferredSize(&width, &height);
+    EXPECT_GT(height, twoItems);
+
+    const float natural = width;
+    menu.SetMinimumWidth(natural + 50);
+    menu.GetPreferredSize(&width, &height);
+    EXPECT_EQ(width, natural + 49) << "the minimum counts the window's pixels";
+    EXPECT_EQ(menu.ItemAt(2)->Frame().right + 1, width);
+    menu.SetMinimumWidth(0);
+    menu.GetPreferredSize(&width, &height);
+    EXPECT_EQ(width, natural);
+
+    EXPECT_TRUE(menu.RemoveItems(0, 2, true));
+    menu.GetPreferredSize(&width, &height);
+    EXPECT_EQ(height, twoItems - menu.ItemAt(0)->Frame().Height() - 1);
+}

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,6 +140,40 @@ TEST_F(FileTest, ADirectoryIsNotAFile) {
     EXPECT_FALSE(file.IsDirectory());
     EXPECT_EQ(file.SetTo("", B_READ_ONLY), B_BAD_VALUE);
     EXPECT_EQ(file.SetTo(static_cast<const char*>(nullptr), B_READ_ONLY), B_BAD_VALUE);
+}
+
+// Opens path on a thread of its own. An open still waiting after two seconds is released by
+// opening the FIFO's other end, so that the test fails instead of hanging.
+status_t OpenWithoutWaiting(const std::string& path, uint32 mode, bool* waited) {
+    auto opening =
+        std::async(std::launch::async, [&] { return BFile(path.c_str(), mode).InitCheck(); });
+    *waited = opening.wait_for(std::chrono::seconds(2)) == std::future_status::timeout;
+    if (*waited) {
+        const int otherEnd = open(
+            path.c_str(), ((mode & O_ACCMODE) == B_READ_ONLY ? O_WRONLY : O_RDONLY) | O_NONBLOCK);
+        opening.wait();
+        close(otherEnd);
+    }
+    return opening.get();
+}
+
+TEST_F(FileTest, AFifoOrADeviceIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(InHome("fifo").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        uint32 mode;
+    } cases[] = {
+        {InHome("fifo"), B_READ_ONLY},
+        {InHome("fifo"), B_WRITE_ONLY | B_ERASE_FILE},
+        {InHome("fifo"), B_READ_WRITE},
+        {"/dev/null", B_READ_ONLY},
+    };
+    for (const auto& c : cases) {
+        bool waited = false;
+        // A FIFO without a reader cannot even be opened for writing.
+        EXPECT_NE(OpenWithoutWaiting(c.path, c.mode, &waited), B_OK) << c.path << " " << c.mode;
+        EXPECT_FALSE(waited) << c.path << " " << c.mode;
+    }
 }
 
 TEST_F(FileTest, PlatformSettingsPathsLandInTheUsersConfigDirectory) {

@@ -171,3 +171,58 @@ TEST_F(DrawingTest, HiddenViewsAreNotDrawnAndTheImageGoesToAPng) {
     EXPECT_GT(std::filesystem::file_size(png), 100u);
     std::filesystem::remove(png);
 }
+
+// At a scale of 2 the window presents twice as many pixels each way; a one-unit line covers
+// exactly two rows, and text is laid out in units but drawn at twice its size.
+TEST_F(DrawingTest, AtScaleTwoEveryUnitIsTwoSharpPixels) {
+    struct Drawn {
+        int32 width = 0;
+        int32 lineRows = 0;
+        int32 textRows = 0;
+        float textWidth = 0;
+    };
+    auto draw = [&](float scale) {
+        SetScale(scale);
+        Open([](BView* view) {
+            view->SetHighColor(0, 0, 0);
+            view->StrokeLine(BPoint(5, 2), BPoint(60, 2));
+            view->DrawString("Lookup", BPoint(5, 30));
+        });
+        Drawn drawn;
+        const Image image = LastImage(token);
+        drawn.width = image.width;
+        window->Lock();
+        drawn.textWidth = window->ChildAt(0)->StringWidth("Lookup");
+        window->Unlock();
+        // The line's column above the text: black rows and white ones, nothing grey.
+        // (Pixels read from one copy of the image: PixelAt copies it each time.)
+        auto pixel = [&](int32 x, int32 y) { return image.pixels[y * image.width + x]; };
+        constexpr uint32 kBlackPixel = 0xff000000, kWhitePixel = 0xffffffff;
+        const int32 column = static_cast<int32>(30 * scale);
+        for (int32 y = static_cast<int32>(30 * scale); y < 40 * scale; y++) {
+            if (pixel(column, y) == kBlackPixel)
+                drawn.lineRows++;
+            else
+                EXPECT_EQ(pixel(column, y), kWhitePixel) << "row " << y << " at scale " << scale;
+        }
+        for (int32 y = static_cast<int32>(40 * scale); y < 80 * scale; y++) {
+            for (int32 x = 20 * scale; x < 120 * scale; x++) {
+                if (pixel(x, y) != kWhitePixel) {
+                    drawn.textRows++;
+                    break;
+                }
+            }
+        }
+        Close(window);
+        window = nullptr;
+        SetScale(1);
+        return drawn;
+    };
+    const Drawn once = draw(1);
+    const Drawn twice = draw(2);
+    EXPECT_EQ(twice.width, 2 * once.width);
+    EXPECT_EQ(once.lineRows, 1);
+    EXPECT_EQ(twice.lineRows, 2);
+    EXPECT_EQ(twice.textWidth, once.textWidth) << "text is measured in units at any scale";
+    EXPECT_NEAR(twice.textRows, 2 * once.textRows, 2);
+}
