@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "library/SourceFields.h"
+#include "lookup/HtmlEntities.h"
 #include "lookup/LookupHost.h"
 
 namespace {
@@ -29,6 +31,11 @@ void HtmlStripper::StripDefinition(LookupHost& host, int32 index) {
         return;
     host.ConvertLinks(index);
     Strip(host.definitions[index]);
+    // Web pages write accented letters and signs as entities of every kind.
+    BString fields[SourceField::COUNT];
+    host.GetSourceFields(fields);
+    if (fields[SourceField::TYPE].ICompare("web") == 0)
+        HtmlEntities::Decode(host.definitions[index]);
 }
 
 void HtmlStripper::Strip(BString& text) {

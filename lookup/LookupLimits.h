@@ -18,3 +18,6 @@ constexpr int64 kDefinitionsLimit = 4 * int64(kReplyLimit);
 // addresses, is taken as unreachable: a full listen queue would otherwise hold a lookup for
 // the kernel's two minutes of handshake retries.
 constexpr int32 kConnectTimeoutMs = 15000;
+
+// A web lookup, redirects included, ends as timed out after this long.
+constexpr int32 kLookupTimeoutMs = 30000;

@@ -8,7 +8,10 @@
 //
 // A source of TYPE "local" is looked up the same way, except that its reply comes from the
 // offline dictionary that LOCATION names (RunLocal): the reply is whole, so it goes on from
-// the evaluation as a reply that the server ended by closing the connection.
+// the evaluation as a reply that the server ended by closing the connection. A source of
+// TYPE "web" gets its reply from the page at the URL that LOCATION makes with the word filled
+// in (RunWeb, in WebLookup.cpp), decoded and converted to UTF-8; a page that is not there
+// (404, 410) means no matches.
 #pragma once
 
 #include <vector>
@@ -30,6 +33,8 @@ public:
     int32 Run();
     // The same for a local source, its dictionary opened (once) through dictionaries.
     int32 RunLocal(LocalDictionaries& dictionaries);
+    // The same for a web source.
+    int32 RunWeb();
 
     // The number of positions at which marker occurs in text, ignoring case, each search
     // starting one byte after the previous hit (so overlapping occurrences count).

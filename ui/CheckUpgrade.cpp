@@ -33,10 +33,10 @@ int32 DWindow::CheckUpgrade(void* data) {
     const BString libraryVersion(settings->GetXMLVersion());
     if (window->updateMode == 0) {
         printf("CheckUpgrade:\tChecking App\n");
-        DoUpgrade(APP_VERSION_CODE, ProgramUpdateUrl().String());
+        DoUpgrade(APP_VERSION_CODE, ProgramUpdateUrl().String(), UpdateKind::kProgram);
     } else {
         printf("CheckUpgrade:\tChecking XML\n");
-        DoUpgrade(libraryVersion.String(), LibraryUpdateUrl().String());
+        DoUpgrade(libraryVersion.String(), LibraryUpdateUrl().String(), UpdateKind::kLibrary);
     }
     snooze(10000);
 

@@ -70,6 +70,7 @@ public:
 
     static int32 RemoteSearch(void* data);
     static int32 LocalSearch(void* data);
+    static int32 WebSearch(void* data);
     static int32 CheckUpgrade(void* data);
 
     // The lookup state (searchState, lastDefinition, currentDefinition, definitions,

@@ -110,7 +110,11 @@ void DWindow::StartLookup() {
 
     const BString type = prefs->GetField(sourceNumber, 1);
     std::printf("This one?\n");
-    thread_func entry = type.ICompare("local") == 0 ? LocalSearch : RemoteSearch;
+    thread_func entry = RemoteSearch;
+    if (type.ICompare("local") == 0)
+        entry = LocalSearch;
+    else if (type.ICompare("web") == 0)
+        entry = WebSearch;
     const BString name = prefs->GetSourceName(sourceNumber);
     searchThread = spawn_thread(entry, name.String(), WORKER_PRIORITY, this);
     if (searchThread > 0) {

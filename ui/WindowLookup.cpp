@@ -1,5 +1,5 @@
-// The main window's part in a lookup: the thread entry of a remote lookup, the steps the
-// engine leaves to the window, and the window services the engine asks for.
+// The main window's part in a lookup: the thread entries of a remote and a web lookup, the steps
+// the engine leaves to the window, and the window services the engine asks for.
 #include "Button.h"
 #include "TextControl.h"
 #include "library/XMLPrefs.h"
@@ -15,6 +15,10 @@
 
 int32 DWindow::RemoteSearch(void* data) {
     return RemoteLookup(*static_cast<DWindow*>(data)).Run();
+}
+
+int32 DWindow::WebSearch(void* data) {
+    return RemoteLookup(*static_cast<DWindow*>(data)).RunWeb();
 }
 
 int32 DWindow::SplitDefinitions(BString reply) {

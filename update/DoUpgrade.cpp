@@ -15,21 +15,27 @@
 #include "update/UpdateInfo.h"
 #include "update/UpdateSignature.h"
 #include "update/UpgradeQuestion.h"
+#include "update/UrlParts.h"
 #include "update/WaitForTeam.h"
 
 namespace {
 
 enum class Choice { kCancel, kMoreInfo, kUpgrade };
 
-// What one pass works with: the prepared update information, the offered version, the
-// temporary files and the key that must have signed them.
+// What one pass works with: the prepared update information, whether the publisher signed
+// it, the offered version and the temporary files.
 struct Pass {
     BString info;
+    bool offerSigned = false;
     BString version;
     BString filePath;
     BString scriptPath;
-    const char* publicKey = nullptr;
 };
+
+// Nothing runs unless the offer is the publisher's and the file is the one it names.
+bool Verified(const Pass& pass) {
+    return pass.offerSigned && FileMatchesOffer(pass.info, pass.filePath.String());
+}
 
 BString ReadAndRemove(const char* path) {
     BString text;
@@ -87,8 +93,7 @@ bool ProgramDirectory(BString* directory) {
 
 // The downloaded file is the installer.
 const char* LaunchInstaller(const Pass& pass) {
-    if (!VerifyUpdate(pass.publicKey, pass.info, pass.version, pass.filePath.String(), BString()) ||
-        !LaunchAndWait(pass.filePath.String(), 0, nullptr))
+    if (!Verified(pass) || !LaunchAndWait(pass.filePath.String(), 0, nullptr))
         return kLaunchFailedMessage;
     return nullptr;
 }
@@ -104,8 +109,7 @@ const char* RunScript(const Pass& pass, const BString& script) {
         file.SetPermissions(0500) == B_OK;
     file.Close();
     BString directory;
-    if (!written || !ProgramDirectory(&directory) ||
-        !VerifyUpdate(pass.publicKey, pass.info, pass.version, pass.filePath.String(), script)) {
+    if (!written || !ProgramDirectory(&directory) || !Verified(pass)) {
         unlink(scriptPath);
         return kScriptFailedMessage;
     }
@@ -117,8 +121,8 @@ const char* RunScript(const Pass& pass, const BString& script) {
 
 } // namespace
 
-status_t DoUpgrade(const char* currentVersion, const char* url) {
-    const char* message = PerformUpgrade(currentVersion, url);
+status_t DoUpgrade(const char* currentVersion, const char* url, UpdateKind kind) {
+    const char* message = PerformUpgrade(currentVersion, url, kind);
     if (message == nullptr)
         return B_OK;
     BAlert* alert =
@@ -127,7 +131,7 @@ status_t DoUpgrade(const char* currentVersion, const char* url) {
     return B_ERROR;
 }
 
-const char* PerformUpgrade(const char* currentVersion, const char* url,
+const char* PerformUpgrade(const char* currentVersion, const char* url, UpdateKind kind,
                            const UpgradeOptions& options) {
     // A write to a connection the peer has closed then fails instead of ending the program.
     signal(SIGPIPE, SIG_IGN);
@@ -154,10 +158,19 @@ const char* PerformUpgrade(const char* currentVersion, const char* url,
     if (!IsNewerVersion(pass.version, currentVersion))
         return kNoUpdateMessage;
 
-    const BString page = GetSection(pass.info, "webpage");
+    // Only what the publisher signed is shown as the publisher's.
+    pass.offerSigned = VerifyOffer(options.publicKey, pass.info, UpdateKindName(kind), url);
+    BString message(kUnsignedOfferMessage);
+    BString page;
+    if (pass.offerSigned) {
+        message = GetSection(pass.info, "message");
+        page = GetSection(pass.info, "webpage");
+    }
+    if (!IsWebPageUrl(page))
+        page = "";
     AlertQuestion alert;
     UpgradeQuestion& question = options.question != nullptr ? *options.question : alert;
-    switch (Ask(question, GetSection(pass.info, "message"), !page.IsEmpty())) {
+    switch (Ask(question, message, !page.IsEmpty())) {
     case Choice::kMoreInfo: {
         const char* const args[] = {page.String()};
         be_roster->Launch("text/html", 1, args);
@@ -171,7 +184,6 @@ const char* PerformUpgrade(const char* currentVersion, const char* url,
 
     pass.filePath = TemporaryPath(tempFolder.String(), "upgradefile", self);
     pass.scriptPath = TemporaryPath(tempFolder.String(), "upgradescript", self);
-    pass.publicKey = options.publicKey;
     if (DownloadFile(GetSection(pass.info, "file").String(), pass.filePath.String(), true,
                      options.download) != kDownloadOk) {
         unlink(pass.filePath.String());

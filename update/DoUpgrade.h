@@ -31,6 +31,11 @@ struct UpgradeOptions {
 // Update information is a short text: anything larger is not taken.
 inline constexpr int64 kMaxUpdateInfoSize = 64 * 1024;
 
+// The question's text for an offer whose signature does not verify: its own texts are not
+// shown, since nothing says that they are the publisher's.
+inline constexpr char kUnsignedOfferMessage[] =
+    "An update is offered, but it is not signed by the publisher and cannot be installed.";
+
 // The texts that end a pass.
 inline constexpr char kNoInfoMessage[] = "Couldn't retrieve update script";
 inline constexpr char kEmptyInfoMessage[] = "Update script was empty!";
@@ -41,10 +46,11 @@ inline constexpr char kLaunchFailedMessage[] =
 inline constexpr char kScriptFailedMessage[] =
     "Couldn't execute upgrade script!\n(Downloaded file is in /tmp)";
 
-// Runs a pass and shows its closing message, if any, in the "Update" alert. B_OK when the
-// pass ended without one (cancelled, the page opened, or the installer ran).
-status_t DoUpgrade(const char* currentVersion, const char* url);
+// Runs a pass for an update of kind whose information is at url, and shows its closing
+// message, if any, in the "Update" alert. B_OK when the pass ended without one (cancelled,
+// the page opened, or the installer ran).
+status_t DoUpgrade(const char* currentVersion, const char* url, UpdateKind kind);
 
 // Runs a pass; its closing message, or null.
-const char* PerformUpgrade(const char* currentVersion, const char* url,
+const char* PerformUpgrade(const char* currentVersion, const char* url, UpdateKind kind,
                            const UpgradeOptions& options = UpgradeOptions());

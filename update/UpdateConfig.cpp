@@ -14,6 +14,10 @@ BString UpdateUrl(const char* path) {
 
 } // namespace
 
+const char* UpdateKindName(UpdateKind kind) {
+    return kind == UpdateKind::kProgram ? "program" : "library";
+}
+
 const char* UpdatePublicKey() {
     return VERBARIUM_UPDATE_PUBLIC_KEY;
 }

@@ -4,6 +4,12 @@
 
 #include "String.h"
 
+// The two kinds of update: the program itself and the source library.
+enum class UpdateKind { kProgram, kLibrary };
+
+// The kind's name in what an update's signature covers: "program" or "library".
+const char* UpdateKindName(UpdateKind kind);
+
 // The Ed25519 public key that signs updates, as 64 hex digits; empty when the build has none,
 // and then no update verifies.
 const char* UpdatePublicKey();

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char kMessagePrefix[] = "Verbarium update signature 1\n";
+const char kMessagePrefix[] = "Verbarium update signature 2\n";
 const char kHexSeparators[] = " \t\r\n";
 
 void AppendField(std::string& message, std::string_view field) {
@@ -19,16 +19,56 @@ void AppendField(std::string& message, std::string_view field) {
     message.append(field);
 }
 
+bool AnnouncedDigest(const BString& info, uint8 digest[kUpdateDigestSize]) {
+    return DecodeHex(GetSection(info, "sha256"), digest, kUpdateDigestSize);
+}
+
 } // namespace
 
-std::string SignedUpdateMessage(std::string_view version, const uint8* digest,
-                                std::string_view script) {
+std::string SignedUpdateMessage(const SignedFields& fields) {
     std::string message(kMessagePrefix);
-    AppendField(message, version);
+    AppendField(message, fields.kind);
+    AppendField(message, fields.address);
+    AppendField(message, fields.version);
+    AppendField(message, fields.message);
+    AppendField(message, fields.webpage);
     AppendField(message,
-                std::string_view(reinterpret_cast<const char*>(digest), kUpdateDigestSize));
-    AppendField(message, script);
+                std::string_view(reinterpret_cast<const char*>(fields.digest), kUpdateDigestSize));
+    AppendField(message, fields.script);
     return message;
+}
+
+std::string OfferMessage(const BString& info, const char* kind, const char* address,
+                         const uint8* digest) {
+    const BString version = GetSection(info, "version");
+    const BString message = GetSection(info, "message");
+    const BString webpage = GetSection(info, "webpage");
+    const BString script = GetSection(info, "execute");
+    return SignedUpdateMessage(
+        {kind, address, version.View(), message.View(), webpage.View(), digest, script.View()});
+}
+
+bool VerifyOffer(const char* publicKey, const BString& info, const char* kind,
+                 const char* address) {
+    if (sodium_init() < 0)
+        return false;
+    uint8 key[crypto_sign_PUBLICKEYBYTES];
+    uint8 signature[crypto_sign_BYTES];
+    uint8 digest[kUpdateDigestSize];
+    if (!DecodeHex(BString(publicKey), key, sizeof(key)) ||
+        !DecodeHex(GetSection(info, "signature"), signature, sizeof(signature)) ||
+        !AnnouncedDigest(info, digest))
+        return false;
+    const std::string message = OfferMessage(info, kind, address, digest);
+    return crypto_sign_verify_detached(signature, reinterpret_cast<const uint8*>(message.data()),
+                                       message.size(), key) == 0;
+}
+
+bool FileMatchesOffer(const BString& info, const char* filePath) {
+    uint8 announced[kUpdateDigestSize];
+    uint8 digest[kUpdateDigestSize];
+    return sodium_init() >= 0 && AnnouncedDigest(info, announced) && FileSha256(filePath, digest) &&
+           sodium_memcmp(announced, digest, sizeof(digest)) == 0;
 }
 
 bool FileSha256(const char* path, uint8 digest[kUpdateDigestSize]) {
@@ -53,22 +93,4 @@ bool DecodeHex(const BString& text, uint8* bytes, size_t size) {
         return false;
     // Only separators may follow the digits.
     return decoded == size && strspn(end, kHexSeparators) == strlen(end);
-}
-
-bool VerifyUpdate(const char* publicKey, const BString& info, const BString& version,
-                  const char* filePath, const BString& script) {
-    if (sodium_init() < 0)
-        return false;
-    uint8 key[crypto_sign_PUBLICKEYBYTES];
-    uint8 signature[crypto_sign_BYTES];
-    uint8 announced[kUpdateDigestSize];
-    uint8 digest[kUpdateDigestSize];
-    if (!DecodeHex(BString(publicKey), key, sizeof(key)) ||
-        !DecodeHex(GetSection(info, "signature"), signature, sizeof(signature)) ||
-        !DecodeHex(GetSection(info, "sha256"), announced, sizeof(announced)) ||
-        !FileSha256(filePath, digest) || sodium_memcmp(announced, digest, sizeof(digest)) != 0)
-        return false;
-    const std::string message = SignedUpdateMessage(version.View(), digest, script.View());
-    return crypto_sign_verify_detached(signature, reinterpret_cast<const uint8*>(message.data()),
-                                       message.size(), key) == 0;
 }

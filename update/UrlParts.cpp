@@ -59,3 +59,19 @@ bool SplitUrl(const char* url, UrlParts* parts) {
                                    : BString();
     return true;
 }
+
+bool IsWebPageUrl(const BString& text) {
+    const char* url = text.String();
+    size_t scheme = 0;
+    if (strncasecmp(url, kScheme, kSchemeLength) == 0)
+        scheme = kSchemeLength;
+    else if (strncasecmp(url, "https://", 8) == 0)
+        scheme = 8;
+    if (scheme == 0 || static_cast<size_t>(text.Length()) == scheme)
+        return false;
+    for (int32 i = 0; i < text.Length(); i++) {
+        if (NeedsEncoding(static_cast<unsigned char>(url[i])))
+            return false;
+    }
+    return true;
+}

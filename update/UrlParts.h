@@ -22,3 +22,8 @@ struct UrlParts {
 // the scheme does not fit the buffer, or when the host holds a blank, a control byte or a
 // byte above 0x7e (a name lookup would ignore what follows a blank).
 bool SplitUrl(const char* url, UrlParts* parts);
+
+// True for a web page's address that may be handed to the desktop's opener: "http://" or
+// "https://" (in any case) and at least one more byte, none of them a blank, a control byte or
+// above 0x7e. Such a text never starts with "-", so it cannot be taken as an option.
+bool IsWebPageUrl(const BString& text);

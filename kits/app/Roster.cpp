@@ -64,7 +64,10 @@ status_t Spawn(const char* program, const std::vector<const char*>& arguments, b
     return B_OK;
 }
 
+// xdg-open knows no "--": an argument that starts with "-" would be taken as an option.
 status_t Open(const char* what, team_id* team) {
+    if (what[0] == '-')
+        return B_BAD_VALUE;
     return Spawn(kOpener, {kOpener, what}, true, team);
 }
 

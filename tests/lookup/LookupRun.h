@@ -19,10 +19,12 @@ inline int32 RunLookup(MemoryHost& host, std::string* printed = nullptr) {
     return result;
 }
 
-// The lookup thread, started at construction. Killing it is what kill_thread does.
+// The lookup thread, started at construction, running run (a remote lookup unless told).
+// Killing it is what kill_thread does.
 class LookupThread {
 public:
-    explicit LookupThread(MemoryHost& host) : fHost(host) {
+    explicit LookupThread(MemoryHost& host, int32 (RemoteLookup::*run)() = &RemoteLookup::Run)
+        : fHost(host), fRun(run) {
         pthread_create(&fThread, nullptr, &LookupThread::Entry, this);
     }
     ~LookupThread() { Join(); }
@@ -41,12 +43,13 @@ public:
 private:
     static void* Entry(void* data) {
         LookupThread* self = static_cast<LookupThread*>(data);
-        RemoteLookup(self->fHost).Run();
+        (RemoteLookup(self->fHost).*(self->fRun))();
         self->fFinished = true;
         return nullptr;
     }
 
     MemoryHost& fHost;
+    int32 (RemoteLookup::*fRun)();
     pthread_t fThread;
     std::atomic<bool> fFinished{false};
     bool fJoined = false;

@@ -12,7 +12,8 @@ constexpr int kStartTimeoutMs = 10000;
 
 } // namespace
 
-std::string NginxServer::Start(const std::string& folder, const std::string& serverDirectives) {
+std::string NginxServer::Start(const std::string& folder, const std::string& serverDirectives,
+                               const std::string& httpDirectives) {
     const std::string missing = MissingTool(kNginx, "nginx");
     if (!missing.empty())
         return missing;
@@ -22,7 +23,7 @@ std::string NginxServer::Start(const std::string& folder, const std::string& ser
         return "no free port on 127.0.0.1";
     mkdir((fFolder + "/www").c_str(), 0755);
     const std::string configPath = fFolder + "/nginx.conf";
-    if (!WriteFileText(configPath, Configuration(serverDirectives)))
+    if (!WriteFileText(configPath, Configuration(serverDirectives, httpDirectives)))
         return "cannot write " + configPath;
     // -e: nginx opens its error log before it reads the configuration.
     if (!fProcess.Start({kNginx, "-p", fFolder, "-c", configPath, "-e", fFolder + "/error.log",
@@ -45,7 +46,8 @@ std::string NginxServer::AccessLog() const {
     return ReadFileText(fFolder + "/access.log");
 }
 
-std::string NginxServer::Configuration(const std::string& serverDirectives) const {
+std::string NginxServer::Configuration(const std::string& serverDirectives,
+                                       const std::string& httpDirectives) const {
     const std::string& f = fFolder;
     return "worker_processes 1;\n"
            "pid " +
@@ -78,7 +80,5 @@ std::string NginxServer::Configuration(const std::string& serverDirectives) cons
            std::to_string(fPort) +
            ";\n"
            "    root " +
-           f + "/www;\n" + serverDirectives +
-           "  }\n"
-           "}\n";
+           f + "/www;\n" + serverDirectives + "  }\n" + httpDirectives + "}\n";
 }

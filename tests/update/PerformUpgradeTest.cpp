@@ -133,33 +133,39 @@ protected:
                scriptArgs + "'\n";
     }
 
-    // Update information offering version, with the signature sections and a script.
-    std::string Offer(const std::string& version, const std::string& sections,
-                      const std::string& script, const std::string& extra = "") const {
+    // Unsigned update information offering version, with the script when there is one (else
+    // the file's address ends the text, without a line end).
+    std::string Offer(const std::string& version, const std::string& script,
+                      const std::string& extra = "") const {
         std::string info = "Verbarium update information\r\n\r\n"
                            "[version]\n" +
                            version +
                            "\n\n"
                            "[message]\nVersion " +
                            version + " is ready.\n\n" + extra + "[file]\n" +
-                           nginx.Url("/files/upgrade.zip") + "\n\n" + sections;
+                           nginx.Url("/files/upgrade.zip");
         if (!script.empty())
-            info += (sections.empty() ? "" : "\n") + ("[execute]\n" + script);
+            info += "\n\n[execute]\n" + script;
         return info;
     }
 
-    std::string SignedScriptOffer() const {
-        return Offer("0096", SignUpdate(keys, "0096", www + "/files/upgrade.zip", scriptSource),
-                     Script());
+    // info signed by signer for kind, published at the address of path.
+    std::string Signed(const std::string& info, const char* kind = "program",
+                       const std::string& path = "/update", const TestKeyPair* signer = nullptr) {
+        const std::string text = SignInfo(signer != nullptr ? *signer : keys, kind, nginx.Url(path),
+                                          info, www + "/files/upgrade.zip");
+        EXPECT_FALSE(text.empty()) << "update-sign failed";
+        return text;
     }
 
-    std::string SignedInstallerOffer() const {
-        return Offer("0096", SignUpdate(keys, "0096", www + "/files/upgrade.zip", ""), "");
-    }
+    std::string SignedScriptOffer() { return Signed(Offer("0096", Script())); }
+    std::string SignedInstallerOffer() { return Signed(Offer("0096", "")); }
 
-    const char* Pass(const std::string& info) {
-        EXPECT_TRUE(WriteFileText(www + "/update", info));
-        return PerformUpgrade("0095", nginx.Url("/update").c_str(), options);
+    // A pass of kind over info served at path.
+    const char* Pass(const std::string& info, UpdateKind kind = UpdateKind::kProgram,
+                     const std::string& path = "/update") {
+        EXPECT_TRUE(WriteFileText(www + path, info));
+        return PerformUpgrade("0095", nginx.Url(path).c_str(), kind, options);
     }
 
     static constexpr const char* kArchive = "the upgrade archive";
@@ -204,7 +210,7 @@ TEST_F(PerformUpgradeTest, AnOpenedInstallerStaysUntilTheNextPassOrTheEnd) {
     EXPECT_EQ(WaitForText(home.Path() + "/opened-copy"), kArchive)
         << "the file was gone before the opener's handler read it";
     EXPECT_TRUE(Exists(filePath));
-    EXPECT_STREQ(Pass(Offer("0095", "", "")), kNoUpdateMessage);
+    EXPECT_STREQ(Pass(Offer("0095", "")), kNoUpdateMessage);
     EXPECT_FALSE(Exists(filePath)) << "the next pass removes it";
 
     EXPECT_EQ(Pass(SignedInstallerOffer()), nullptr);
@@ -212,47 +218,66 @@ TEST_F(PerformUpgradeTest, AnOpenedInstallerStaysUntilTheNextPassOrTheEnd) {
     EXPECT_FALSE(Exists(tempFolder)) << "the folder goes with the program";
 }
 
-TEST_F(PerformUpgradeTest, NothingRunsUnlessItsSignatureVerifies) {
+// A copy of text with the first from replaced by to.
+std::string Changed(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST_F(PerformUpgradeTest, NothingRunsOrIsShownUnlessItsSignatureVerifies) {
     question.answer = 1;
     const std::string archive = www + "/files/upgrade.zip";
-    const std::string goodSections = SignUpdate(keys, "0096", archive, scriptSource);
+    const std::string script = SignedScriptOffer();
+    const std::string installer = SignedInstallerOffer();
     const TestKeyPair stranger = MakeKeyPair(home.Path(), "stranger");
-    std::string changedScript = Script();
-    changedScript.back() = ' ';
+    const std::string ready = "Version 0096 is ready.";
+    const auto kProgram = UpdateKind::kProgram;
+    const auto kLibrary = UpdateKind::kLibrary;
     const struct {
         const char* name;
         std::string info;
         std::string servedFile;
+        UpdateKind kind;
+        const char* path;
+        // The question's text: the offer's own only when it verifies.
+        std::string asked;
         const char* message;
     } cases[] = {
-        {"no signature", Offer("0096", "", Script()), kArchive, kScriptFailedMessage},
-        {"another key",
-         Offer("0096", SignUpdate(stranger, "0096", archive, scriptSource), Script()), kArchive,
+        {"no signature", Offer("0096", Script()), kArchive, kProgram, "/update",
+         kUnsignedOfferMessage, kScriptFailedMessage},
+        {"another key", Signed(Offer("0096", Script()), "program", "/update", &stranger), kArchive,
+         kProgram, "/update", kUnsignedOfferMessage, kScriptFailedMessage},
+        {"a changed file byte", script, "the upgrade archivE", kProgram, "/update", ready,
          kScriptFailedMessage},
-        {"a changed file byte", Offer("0096", goodSections, Script()), "the upgrade archivE",
-         kScriptFailedMessage},
-        {"a changed script byte", Offer("0096", goodSections, changedScript), kArchive,
-         kScriptFailedMessage},
-        {"a changed version", Offer("0097", goodSections, Script()), kArchive,
-         kScriptFailedMessage},
-        {"an installer by another key",
-         Offer("0096", SignUpdate(stranger, "0096", archive, ""), ""), kArchive,
-         kLaunchFailedMessage},
-        {"a changed installer", SignedInstallerOffer(), "the upgrade archivE",
+        {"a changed script byte", Changed(script, "script-args'\n", "script-args' \n"), kArchive,
+         kProgram, "/update", kUnsignedOfferMessage, kScriptFailedMessage},
+        {"a changed version", Changed(script, "[version]\n0096", "[version]\n0097"), kArchive,
+         kProgram, "/update", kUnsignedOfferMessage, kScriptFailedMessage},
+        {"a changed message", Changed(script, "is ready.", "is urgent."), kArchive, kProgram,
+         "/update", kUnsignedOfferMessage, kScriptFailedMessage},
+        {"the program's offer as the library's",
+         Signed(Offer("0096", Script()), "program", "/update.xml"), kArchive, kLibrary,
+         "/update.xml", kUnsignedOfferMessage, kScriptFailedMessage},
+        {"an offer for another address", Signed(Offer("0096", Script()), "program", "/old"),
+         kArchive, kProgram, "/update", kUnsignedOfferMessage, kScriptFailedMessage},
+        {"an installer by another key", Signed(Offer("0096", ""), "program", "/update", &stranger),
+         kArchive, kProgram, "/update", kUnsignedOfferMessage, kLaunchFailedMessage},
+        {"a changed installer", installer, "the upgrade archivE", kProgram, "/update", ready,
          kLaunchFailedMessage},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteFileText(archive, c.servedFile));
-        EXPECT_STREQ(Pass(c.info), c.message) << c.name;
+        EXPECT_STREQ(Pass(c.info, c.kind, c.path), c.message) << c.name;
+        EXPECT_EQ(question.text, c.asked) << c.name;
+        EXPECT_EQ(question.labels.size(), 2u) << c.name;
         EXPECT_FALSE(Exists(scriptArgs)) << c.name << ": the script ran";
         EXPECT_FALSE(Exists(opened)) << c.name << ": the installer was opened";
         EXPECT_FALSE(Exists(scriptPath)) << c.name;
         EXPECT_EQ(ReadFileText(filePath), c.servedFile) << c.name << ": the file stays in /tmp";
     }
     // A pass in another thread, under another name: the refused files do not pile up.
-    std::thread([&] {
-        EXPECT_STREQ(Pass(Offer("0096", "", Script())), kScriptFailedMessage);
-    }).join();
+    std::thread([&] { EXPECT_STREQ(Pass(Offer("0096", Script())), kScriptFailedMessage); }).join();
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(tempFolder))
         files += entry.path().filename().string().rfind("upgradefile", 0) == 0;
@@ -282,10 +307,12 @@ TEST_F(PerformUpgradeTest, NamesPlantedInTmpBlockNothing) {
 
 TEST_F(PerformUpgradeTest, APassEndsWithItsMessage) {
     question.answer = 1;
-    EXPECT_STREQ(PerformUpgrade("0095", nginx.Url("/missing").c_str(), options), kNoInfoMessage);
+    EXPECT_STREQ(
+        PerformUpgrade("0095", nginx.Url("/missing").c_str(), UpdateKind::kProgram, options),
+        kNoInfoMessage);
     EXPECT_STREQ(Pass("Only a preamble\r\n\r\n"), kEmptyInfoMessage);
     EXPECT_FALSE(Exists(infoPath)) << "the information is removed once read";
-    EXPECT_STREQ(Pass(Offer("0095", "", "")), kNoUpdateMessage);
+    EXPECT_STREQ(Pass(Offer("0095", "")), kNoUpdateMessage);
     EXPECT_EQ(question.asked, 0);
     EXPECT_STREQ(Pass("Preamble\n\n[version]\n0096\n\n[message]\nNo file.\n"), kNoFileMessage);
     EXPECT_FALSE(Exists(filePath));
@@ -297,7 +324,8 @@ TEST_F(PerformUpgradeTest, UpdateInformationBeyondTheCapIsNotTaken) {
     ASSERT_EQ(truncate((www + "/huge").c_str(), 1 << 30), 0);
     for (const char* path : {"/huge", "/huge-chunked"}) {
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_STREQ(PerformUpgrade("0095", nginx.Url(path).c_str(), options), kNoInfoMessage)
+        EXPECT_STREQ(PerformUpgrade("0095", nginx.Url(path).c_str(), UpdateKind::kProgram, options),
+                     kNoInfoMessage)
             << path;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << path;
         EXPECT_FALSE(Exists(infoPath)) << path << ": the partial information stays";
@@ -305,7 +333,7 @@ TEST_F(PerformUpgradeTest, UpdateInformationBeyondTheCapIsNotTaken) {
     EXPECT_EQ(question.asked, 0);
 
     // Information of exactly the cap is read.
-    std::string offer = Offer("0096", "", "");
+    std::string offer = Offer("0096", "");
     offer.insert(0, std::string(kMaxUpdateInfoSize - offer.size(), 'p'));
     EXPECT_STREQ(Pass(offer), nullptr);
     EXPECT_EQ(question.asked, 1);
@@ -322,17 +350,35 @@ TEST_F(PerformUpgradeTest, CancelDownloadsNothing) {
 
 TEST_F(PerformUpgradeTest, WithAPageMoreInfoOpensItAndUpgradeIsTheThirdButton) {
     const std::string page = "[webpage]\nhttp://example.org/news\n\n";
-    const std::string archive = www + "/files/upgrade.zip";
-    const std::string sections = SignUpdate(keys, "0096", archive, scriptSource);
+    const std::string offer = Signed(Offer("0096", Script(), page));
     question.answer = 1;
-    EXPECT_EQ(Pass(Offer("0096", sections, Script(), page)), nullptr);
+    EXPECT_EQ(Pass(offer), nullptr);
     EXPECT_EQ(question.labels, (std::vector<std::string>{"Cancel", "More info…", "Upgrade!"}));
     EXPECT_EQ(WaitForText(opened), "http://example.org/news\n");
     EXPECT_FALSE(Exists(filePath));
 
     question.answer = 2;
-    EXPECT_EQ(Pass(Offer("0096", sections, Script(), page)), nullptr);
+    EXPECT_EQ(Pass(offer), nullptr);
     EXPECT_TRUE(Exists(scriptArgs));
+}
+
+TEST_F(PerformUpgradeTest, OnlyASignedWebAddressGetsMoreInfo) {
+    const struct {
+        const char* name;
+        std::string info;
+    } cases[] = {
+        {"an unsigned page",
+         Changed(SignedScriptOffer(), "[file]", "[webpage]\nhttp://example.org/news\n\n[file]")},
+        {"an option", Signed(Offer("0096", Script(), "[webpage]\n--help\n\n"))},
+        {"a local file", Signed(Offer("0096", Script(), "[webpage]\nfile:///etc/passwd\n\n"))},
+        {"a page with a blank", Signed(Offer("0096", Script(), "[webpage]\nhttp://a b/\n\n"))},
+    };
+    question.answer = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(Pass(c.info), nullptr) << c.name;
+        EXPECT_EQ(question.labels, (std::vector<std::string>{"Cancel", "Upgrade!"})) << c.name;
+    }
+    EXPECT_FALSE(Exists(opened));
 }
 
 } // namespace

@@ -36,9 +36,12 @@ TestKeyPair MakeKeyPair(const std::string& folder, const std::string& name) {
     return keys;
 }
 
-std::string SignUpdate(const TestKeyPair& keys, const std::string& version,
-                       const std::string& filePath, const std::string& scriptPath) {
+std::string SignInfo(const TestKeyPair& keys, const std::string& kind, const std::string& address,
+                     const std::string& info, const std::string& filePath) {
+    const std::string infoPath = keys.folder + "/unsigned-info";
+    if (!WriteFileText(infoPath, info))
+        return "";
     const SignToolRun run =
-        RunSignTool({"sign", keys.secretPath, version, filePath, scriptPath}, keys.folder);
+        RunSignTool({"sign", keys.secretPath, kind, address, infoPath, filePath}, keys.folder);
     return run.succeeded ? run.output : "";
 }

@@ -1,5 +1,5 @@
 // The update-sign command as tests run it: a key pair of the test's own in a folder, and the
-// sections that sign an update.
+// update information it signs.
 #pragma once
 
 #include <string>
@@ -24,7 +24,7 @@ struct TestKeyPair {
 // when that failed.
 TestKeyPair MakeKeyPair(const std::string& folder, const std::string& name);
 
-// The [sha256] and [signature] sections for version, the file and the script file (empty:
-// none); empty when signing failed.
-std::string SignUpdate(const TestKeyPair& keys, const std::string& version,
-                       const std::string& filePath, const std::string& scriptPath);
+// The update information info signed with update-sign for kind ("program" or "library"),
+// the address it is published at and the upgrade file; empty when signing failed.
+std::string SignInfo(const TestKeyPair& keys, const std::string& kind, const std::string& address,
+                     const std::string& info, const std::string& filePath);

@@ -1,13 +1,23 @@
-// The publisher's signing command: its keys and signatures are the ones the program checks.
+// The publisher's signing command: its keys and signed update information are the ones the
+// program checks.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include "SignTool.h"
 #include "TestHome.h"
+#include "update/UpdateInfo.h"
 #include "update/UpdateSignature.h"
 
 namespace {
+
+const char kAddress[] = "http://updates.example.org/Verbarium/update";
+
+BString Prepared(const std::string& text) {
+    BString prepared(text.c_str());
+    PrepareUpdateInfo(&prepared);
+    return prepared;
+}
 
 class SignToolTest : public testing::Test {
 protected:
@@ -17,28 +27,35 @@ protected:
         ASSERT_TRUE(WriteFileText(filePath, "archive bytes"));
     }
 
-    bool Verifies(const std::string& sections, const char* version, const char* script) {
-        return VerifyUpdate(keys.publicHex.c_str(), BString(sections.c_str()), BString(version),
-                            filePath.c_str(), BString(script));
+    bool Verifies(const BString& info, const char* kind, const char* address) {
+        return VerifyOffer(keys.publicHex.c_str(), info, kind, address) &&
+               FileMatchesOffer(info, filePath.c_str());
     }
 
     TestHome home;
     TestKeyPair keys;
     const std::string filePath = home.Path() + "/upgrade.zip";
-    const std::string scriptPath = home.Path() + "/install.sh";
 };
 
-TEST_F(SignToolTest, SignsWhatTheProgramVerifies) {
-    ASSERT_TRUE(WriteFileText(scriptPath, "#!/bin/sh\r\necho \"$3\"\r\n"));
-    const std::string sections = SignUpdate(keys, "0096", filePath, scriptPath);
-    ASSERT_NE(sections.find("[signature]\n"), std::string::npos) << sections;
-    // The program sees the script with its line ends prepared.
-    EXPECT_TRUE(Verifies(sections, "0096", "#!/bin/sh\necho \"$3\"\n"));
-    EXPECT_FALSE(Verifies(sections, "0097", "#!/bin/sh\necho \"$3\"\n"));
+TEST_F(SignToolTest, SignsTheInformationAsTheProgramReadsIt) {
+    const std::string script = "#!/bin/sh\r\necho \"$3\"\r\n";
+    const std::string info = "Preamble\r\n\r\n[version]\r\n0096\r\n\r\n[message]\r\nReady.\r\n\r\n"
+                             "[file]\r\nhttp://x/f\r\n\r\n[execute]\r\n" +
+                             script;
+    const BString withScript = Prepared(SignInfo(keys, "program", kAddress, info, filePath));
+    EXPECT_TRUE(Verifies(withScript, "program", kAddress));
+    EXPECT_STREQ(GetSection(withScript, "execute").String(), "#!/bin/sh\necho \"$3\"\n");
+    EXPECT_STREQ(GetSection(withScript, "message").String(), "Ready.");
+    EXPECT_FALSE(Verifies(withScript, "library", kAddress));
+    EXPECT_FALSE(
+        Verifies(withScript, "program", "http://updates.example.org/Verbarium/update.xml"));
 
-    const std::string installer = SignUpdate(keys, "0096", filePath, "");
-    EXPECT_TRUE(Verifies(installer, "0096", ""));
-    EXPECT_FALSE(Verifies(installer, "0096", "#!/bin/sh\necho \"$3\"\n"));
+    // Without [execute] the sections go last; the section before them keeps its line end.
+    const std::string installer = "Preamble\n\n[version]\n0002\n\n[webpage]\nhttp://x/news\n";
+    const BString signedInstaller =
+        Prepared(SignInfo(keys, "library", kAddress, installer, filePath));
+    EXPECT_TRUE(Verifies(signedInstaller, "library", kAddress));
+    EXPECT_STREQ(GetSection(signedInstaller, "webpage").String(), "http://x/news\n");
 }
 
 TEST_F(SignToolTest, KeepsTheSecretKeyPrivateAndNeverOverwritesAKey) {
@@ -52,13 +69,27 @@ TEST_F(SignToolTest, KeepsTheSecretKeyPrivateAndNeverOverwritesAKey) {
     EXPECT_EQ(ReadFileText(keys.secretPath), secret);
 }
 
-TEST_F(SignToolTest, RefusesWhatTheProgramWouldReadDifferently) {
-    ASSERT_TRUE(WriteFileText(scriptPath, "#!/bin/sh\n\n[not a section]\n"));
-    EXPECT_EQ(SignUpdate(keys, "0096", filePath, scriptPath), "");
-    EXPECT_EQ(SignUpdate(keys, "0096\n", filePath, ""), "");
-    EXPECT_EQ(SignUpdate(keys, "0096", home.Path() + "/missing", ""), "");
-    TestKeyPair noKey{home.Path(), filePath, ""};
-    EXPECT_EQ(SignUpdate(noKey, "0096", filePath, ""), "");
+TEST_F(SignToolTest, RefusesWhatItCannotSign) {
+    const std::string info = "Preamble\n\n[version]\n0096\n";
+    const std::string signedOnce = SignInfo(keys, "program", kAddress, info, filePath);
+    ASSERT_FALSE(signedOnce.empty());
+    const TestKeyPair noKey{home.Path(), filePath, ""};
+    const struct {
+        const char* name;
+        TestKeyPair keys;
+        const char* kind;
+        std::string info;
+        std::string file;
+    } cases[] = {
+        {"another kind", keys, "plugin", info, filePath},
+        {"signed already", keys, "program", signedOnce, filePath},
+        {"no upgrade file", keys, "program", info, home.Path() + "/missing"},
+        {"no secret key", noKey, "program", info, filePath},
+        // The program would take the signing sections for the skipped first paragraph.
+        {"no first paragraph", keys, "program", "[version]\n0096\n", filePath},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SignInfo(c.keys, c.kind, kAddress, c.info, c.file), "") << c.name;
 }
 
 } // namespace

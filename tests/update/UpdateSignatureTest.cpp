@@ -24,36 +24,37 @@ std::string Hex(const uint8* bytes, size_t size) {
     return hex;
 }
 
-// What an offer consists of; the signature is made over the offer as the publisher had it.
-struct Offer {
-    std::string version = "0096";
-    std::string file = "the upgrade archive";
-    std::string script = "#!/bin/sh\necho installing\n";
-};
+const char kProgram[] = "program";
+const char kAddress[] = "http://updates.example.org/Verbarium/update";
+
+// The sections of an offer as the publisher wrote it, before the signing sections.
+const std::string kSections = "[version]\n0096\n\n[message]\nVersion 0096 is ready.\n\n"
+                              "[webpage]\nhttp://example.org/news\n\n"
+                              "[file]\nhttp://example.org/f.zip\n\n";
+const std::string kScript = "[execute]\n#!/bin/sh\necho installing\n";
+const std::string kFile = "the upgrade archive";
 
 class UpdateSignatureTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_GE(sodium_init(), 0); }
+    void SetUp() override {
+        ASSERT_GE(sodium_init(), 0);
+        ASSERT_TRUE(WriteFileText(filePath, kFile));
+    }
 
-    // The [sha256] and [signature] sections for the offer, signed with keys.
-    std::string Sections(const Offer& offer, const KeyPair& keys) {
+    // The prepared information with the [sha256] and [signature] sections, signed with keys
+    // for kind at address.
+    std::string Signed(const std::string& sections, const std::string& script, const KeyPair& keys,
+                       const char* kind = kProgram, const char* address = kAddress) {
         uint8 digest[kUpdateDigestSize];
-        crypto_hash_sha256(digest, reinterpret_cast<const uint8*>(offer.file.data()),
-                           offer.file.size());
-        const std::string message = SignedUpdateMessage(offer.version, digest, offer.script);
+        crypto_hash_sha256(digest, reinterpret_cast<const uint8*>(kFile.data()), kFile.size());
+        const std::string unsignedInfo = sections + script;
+        const std::string message =
+            OfferMessage(BString(unsignedInfo.c_str()), kind, address, digest);
         uint8 signature[crypto_sign_BYTES];
         crypto_sign_detached(signature, nullptr, reinterpret_cast<const uint8*>(message.data()),
                              message.size(), keys.secretKey);
-        return "[sha256]\n" + Hex(digest, sizeof(digest)) + "\n\n[signature]\n" +
-               Hex(signature, sizeof(signature)) + "\n";
-    }
-
-    // Checks what arrived against the key the program trusts.
-    bool Verify(const std::string& publicKey, const std::string& info, const Offer& arrived) {
-        EXPECT_TRUE(WriteFileText(filePath, arrived.file));
-        return VerifyUpdate(publicKey.c_str(), BString(info.c_str()),
-                            BString(arrived.version.c_str()), filePath.c_str(),
-                            BString(arrived.script.c_str()));
+        return sections + "[sha256]\n" + Hex(digest, sizeof(digest)) + "\n\n[signature]\n" +
+               Hex(signature, sizeof(signature)) + "\n\n" + script;
     }
 
     TestHome home;
@@ -63,48 +64,62 @@ protected:
     const std::string trusted = Hex(publisher.publicKey, sizeof(publisher.publicKey));
 };
 
-TEST_F(UpdateSignatureTest, OnlyTheOfferThePublisherSignedVerifies) {
-    const Offer signedOffer;
-    const std::string sections = Sections(signedOffer, publisher);
-    Offer changedFile = signedOffer;
-    changedFile.file[3] ^= 1;
-    Offer changedScript = signedOffer;
-    changedScript.script[12] ^= 1;
-    Offer changedVersion = signedOffer;
-    changedVersion.version = "0097";
-    Offer noScript = signedOffer;
-    noScript.script = "";
+// A copy of text with the first from replaced by to.
+std::string Changed(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
 
+TEST_F(UpdateSignatureTest, OnlyTheOfferThePublisherSignedForThisKindAndAddressVerifies) {
+    const std::string offer = Signed(kSections, kScript, publisher);
     const struct {
         const char* name;
         std::string key;
         std::string info;
-        Offer arrived;
+        const char* kind;
+        const char* address;
         bool verifies;
     } cases[] = {
-        {"as signed", trusted, sections, signedOffer, true},
-        {"signed in the info's middle", trusted, "[version]\n0096\n\n" + sections + "\n[x]\n",
-         signedOffer, true},
-        {"no signature", trusted, "[sha256]\n" + sections.substr(9, 64) + "\n", signedOffer, false},
-        {"no sections", trusted, "", signedOffer, false},
-        {"signed by another key", trusted, Sections(signedOffer, stranger), signedOffer, false},
-        {"a changed file byte", trusted, sections, changedFile, false},
-        {"a changed script byte", trusted, sections, changedScript, false},
-        {"a changed version", trusted, sections, changedVersion, false},
-        {"the script left out", trusted, sections, noScript, false},
-        {"a build without key", "", sections, signedOffer, false},
-        {"an installer without script", trusted, Sections(noScript, publisher), noScript, true},
+        {"as signed", trusted, offer, kProgram, kAddress, true},
+        {"an installer without script", trusted, Signed(kSections, "", publisher), kProgram,
+         kAddress, true},
+        {"no signature", trusted, Changed(offer, "[signature]", "[signatur]"), kProgram, kAddress,
+         false},
+        {"no sections", trusted, "", kProgram, kAddress, false},
+        {"signed by another key", trusted, Signed(kSections, kScript, stranger), kProgram, kAddress,
+         false},
+        {"a build without key", "", offer, kProgram, kAddress, false},
+        {"a changed version", trusted, Changed(offer, "0096\n\n[message]", "0097\n\n[message]"),
+         kProgram, kAddress, false},
+        {"a changed message", trusted, Changed(offer, "is ready", "is urgent"), kProgram, kAddress,
+         false},
+        {"a changed page", trusted, Changed(offer, "example.org/news", "example.net/news"),
+         kProgram, kAddress, false},
+        {"a page added", trusted, "[webpage]\nhttp://example.net/\n\n" + offer, kProgram, kAddress,
+         false},
+        {"a changed script byte", trusted, Changed(offer, "installing", "installinG"), kProgram,
+         kAddress, false},
+        {"the script left out", trusted, Changed(offer, "[execute]", "[executed]"), kProgram,
+         kAddress, false},
+        {"served as the library's", trusted, offer, "library", kAddress, false},
+        {"served at another address", trusted, offer, kProgram,
+         "http://mirror.example.org/Verbarium/update", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Verify(c.key, c.info, c.arrived), c.verifies) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(VerifyOffer(c.key.c_str(), BString(c.info.c_str()), c.kind, c.address),
+                  c.verifies)
+            << c.name;
+    }
 }
 
-TEST_F(UpdateSignatureTest, TheAnnouncedDigestMustBeTheFilesOwn) {
-    const Offer offer;
-    std::string sections = Sections(offer, publisher);
-    // The signature still matches the file; only the announced digest is wrong.
-    sections[9] = sections[9] == '0' ? '1' : '0';
-    EXPECT_FALSE(Verify(trusted, sections, offer));
+TEST_F(UpdateSignatureTest, TheFileMustHaveTheAnnouncedDigest) {
+    const BString offer(Signed(kSections, kScript, publisher).c_str());
+    EXPECT_TRUE(FileMatchesOffer(offer, filePath.c_str()));
+    ASSERT_TRUE(WriteFileText(filePath, "the upgrade archivE"));
+    EXPECT_FALSE(FileMatchesOffer(offer, filePath.c_str()));
+    EXPECT_FALSE(FileMatchesOffer(offer, (home.Path() + "/missing").c_str()));
+    EXPECT_FALSE(FileMatchesOffer(BString(kSections.c_str()), filePath.c_str()));
 }
 
 TEST(DecodeHexTest, TakesExactlyTheDigitsOfTheSize) {
@@ -121,13 +136,18 @@ TEST(DecodeHexTest, TakesExactlyTheDigitsOfTheSize) {
 
 TEST(SignedUpdateMessageTest, FieldsCannotRunIntoEachOther) {
     const uint8 digest[kUpdateDigestSize] = {};
-    // The same bytes split differently between version and script sign differently.
-    EXPECT_NE(SignedUpdateMessage("0096", digest, "x"), SignedUpdateMessage("0096x", digest, ""));
-    const std::string message = SignedUpdateMessage("0096", digest, "ab");
-    EXPECT_EQ(message, std::string("Verbarium update signature 1\n") +
-                           std::string("\0\0\0\0\0\0\0\x04", 8) + "0096" +
-                           std::string("\0\0\0\0\0\0\0\x20", 8) + std::string(32, '\0') +
-                           std::string("\0\0\0\0\0\0\0\x02", 8) + "ab");
+    // The same bytes split differently between two fields sign differently.
+    EXPECT_NE(SignedUpdateMessage({"program", "a", "0096", "", "", digest, "x"}),
+              SignedUpdateMessage({"program", "a", "0096x", "", "", digest, ""}));
+    EXPECT_NE(SignedUpdateMessage({"program", "a", "", "m", "", digest, ""}),
+              SignedUpdateMessage({"program", "a", "", "", "m", digest, ""}));
+    auto field = [](const std::string& bytes) {
+        return std::string(7, '\0') + static_cast<char>(bytes.size()) + bytes;
+    };
+    EXPECT_EQ(SignedUpdateMessage({"library", "http://h/u", "0096", "m", "w", digest, "ab"}),
+              "Verbarium update signature 2\n" + field("library") + field("http://h/u") +
+                  field("0096") + field("m") + field("w") + field(std::string(32, '\0')) +
+                  field("ab"));
 }
 
 } // namespace

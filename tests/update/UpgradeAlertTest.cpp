@@ -24,7 +24,7 @@ TEST(UpgradeAlertTest, TheClosingMessageWaitsInTheUpdateAlert) {
     std::atomic<bool> returned = false;
     status_t status = B_OK;
     std::thread pass([&] {
-        status = DoUpgrade("0095", refused.c_str());
+        status = DoUpgrade("0095", refused.c_str(), UpdateKind::kProgram);
         returned = true;
     });
     const uint32 alert = FindWindow("Update", 5000000);

@@ -103,27 +103,24 @@ bool UpdateSession::Prepare() {
 bool UpdateSession::Offer(const std::string& infoPath, const std::string& version,
                           const std::string& file, const std::string& script) {
     fServedFile = fHome.Path() + "/www/files/upgrade.bin";
-    const std::string scriptPath = fHome.Path() + "/upgrade.sh";
-    if (!WriteFileText(fServedFile, file) || !WriteFileText(scriptPath, script))
+    if (!WriteFileText(fServedFile, file))
         return false;
     fOfferedFiles.push_back(file);
+    const std::string host = "http://127.0.0.1:" + std::to_string(UPDATE_TEST_PORT);
+    std::string info = "Verbarium update information\n\n";
+    info += "[version]\n" + version + "\n\n";
+    info += "[message]\nVersion " + version + " is ready to be installed.\n\n";
+    info += "[file]\n" + host + "/files/upgrade.bin\n\n";
+    info += "[execute]\n" + script;
     const TestKeyPair keys{fHome.Path(), UPDATE_TEST_SECRET_KEY, ""};
-    const std::string signature = SignUpdate(keys, version, fServedFile, scriptPath);
-    if (signature.empty()) {
+    const char* kind = infoPath == kProgramUpdateInfo ? "program" : "library";
+    const std::string signedInfo = SignInfo(keys, kind, host + infoPath, info, fServedFile);
+    if (signedInfo.empty()) {
         ADD_FAILURE() << "update-sign cannot sign with " << UPDATE_TEST_SECRET_KEY << ": "
                       << ReadFileText(fHome.Path() + "/update-sign.out");
         return false;
     }
-    const std::string url =
-        "http://127.0.0.1:" + std::to_string(UPDATE_TEST_PORT) + "/files/upgrade.bin";
-    std::string info = "Verbarium update information\n\n";
-    info += "[version]\n" + version + "\n\n";
-    info += "[message]\nVersion " + version + " is ready to be installed.\n\n";
-    info += "[file]\n" + url + "\n\n";
-    // The signing sections end with a line end: one more makes the empty line before the next.
-    info += signature + "\n";
-    info += "[execute]\n" + script;
-    return WriteFileText(fHome.Path() + "/www" + infoPath, info);
+    return WriteFileText(fHome.Path() + "/www" + infoPath, signedInfo);
 }
 
 bool UpdateSession::TamperWithFile() {

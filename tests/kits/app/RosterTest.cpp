@@ -84,4 +84,23 @@ TEST_F(RosterTest, FilesThatCannotRunFail) {
     EXPECT_EQ(be_roster->Launch("text/html", 0, nullptr, &team), B_BAD_VALUE);
 }
 
+TEST_F(RosterTest, NothingReachesTheOpenerAsAnOption) {
+    // An opener that records what it was asked to open.
+    const std::string bin = fDirectory + "/bin";
+    mkdir(bin.c_str(), 0755);
+    const std::string record = fDirectory + "/opened";
+    WriteFile("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + record + "'\n", 0755);
+    const std::string oldPath = getenv("PATH");
+    setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    const char* options[] = {"--help"};
+    team_id team = -1;
+    EXPECT_EQ(be_roster->Launch("text/html", 1, options, &team), B_BAD_VALUE);
+    EXPECT_EQ(team, -1);
+    const char* page[] = {"http://example.org/-x"};
+    ASSERT_EQ(be_roster->Launch("text/html", 1, page, &team), B_OK);
+    ASSERT_TRUE(WaitForTeamEnd(team));
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(Read(record), "http://example.org/-x");
+}
+
 } // namespace
