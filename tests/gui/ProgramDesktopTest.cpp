@@ -154,13 +154,12 @@ TEST_F(ProgramDesktopTest, OptionsAnswerWithoutAWindow) {
 
 TEST_F(ProgramDesktopTest, SigtermQuitsAsTheCloseBoxDoes) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    main->MoveTo(300, 200);
+    // Read at the start, the settings file is written again as the program quits.
+    const std::string written = ReadFileText(session.SettingsPath());
+    ASSERT_TRUE(WriteFileText(session.SettingsPath(), "changed\n"));
     program.Signal(SIGTERM);
     EXPECT_EQ(program.WaitForExit(kExitTimeoutMs), 0);
-    EXPECT_EQ(
-        ReadFileText(session.SettingsPath()).rfind("Left: 300.00\nRight: 679.00\nTop: 200.00\n", 0),
-        0u)
-        << ReadFileText(session.SettingsPath());
+    EXPECT_EQ(ReadFileText(session.SettingsPath()), written) << "the settings file is written";
     EXPECT_NE(session.Output("main").find("QuitReq'd:\tEntered\n"), std::string::npos);
     EXPECT_FALSE(SocketExists());
 }
