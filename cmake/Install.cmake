@@ -7,6 +7,9 @@
 #   share/verbarium/                      the default settings file and source library
 #   share/applications/verbarium.desktop  the desktop entry
 #   share/icons/hicolor/*/apps/           the icons
+#   share/metainfo/                       the AppStream metadata
+#   share/man/man1/verbarium.1.gz         the manual page
+#   share/doc/verbarium/                  the licence as Debian's copyright file, the changelog
 #
 # The program stops at start-up without its two files in the user's settings directory, so
 # bin/verbarium copies the defaults there first; it finds the program and the defaults by the
@@ -22,11 +25,26 @@ endif()
 
 install(FILES ${VERBARIUM_DATA}/Verbarium ${VERBARIUM_DATA}/Verbarium.xml DESTINATION share/verbarium)
 install(FILES ${VERBARIUM_DATA}/verbarium.desktop DESTINATION share/applications)
-foreach(size 16 32)
+foreach(size 16 32 48)
   install(FILES ${VERBARIUM_DATA}/icons/verbarium-${size}.png
     DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME verbarium.png)
 endforeach()
 install(FILES ${VERBARIUM_DATA}/icons/verbarium.svg DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${VERBARIUM_DATA}/org.example.Verbarium.metainfo.xml DESTINATION share/metainfo)
+
+# Debian wants the manual page and the changelog compressed, with no time stamp in the gzip
+# header so that the package builds the same twice.
+configure_file(${VERBARIUM_DATA}/verbarium.1.in ${CMAKE_BINARY_DIR}/package/verbarium.1 @ONLY)
+configure_file(${VERBARIUM_DATA}/package/changelog ${CMAKE_BINARY_DIR}/package/changelog COPYONLY)
+set(VERBARIUM_COMPRESSED ${CMAKE_BINARY_DIR}/package/verbarium.1.gz ${CMAKE_BINARY_DIR}/package/changelog.gz)
+add_custom_command(OUTPUT ${VERBARIUM_COMPRESSED}
+  COMMAND gzip -9nkf verbarium.1 changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/package/verbarium.1 ${CMAKE_BINARY_DIR}/package/changelog
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+add_custom_target(package_documents ALL DEPENDS ${VERBARIUM_COMPRESSED})
+install(FILES ${CMAKE_BINARY_DIR}/package/verbarium.1.gz DESTINATION share/man/man1)
+install(FILES ${VERBARIUM_DATA}/package/copyright ${CMAKE_BINARY_DIR}/package/changelog.gz
+  DESTINATION share/doc/verbarium)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME verbarium)

@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "Message.h"
 #include "NetEndpoint.h"
@@ -15,15 +16,16 @@
 #include "update/ChunkedDecoder.h"
 #include "update/CutFirstLine.h"
 #include "update/PrivateFile.h"
+#include "update/ProgressReport.h"
 #include "update/ProgressWindow.h"
 #include "update/UrlParts.h"
 
 namespace {
 
 constexpr int32 kMaxHeaderBytes = 100000;
-constexpr int32 kBodyBufferSize = 10000;
-constexpr int32 kDefaultChunk = 4000;
-constexpr int32 kSmallestChunk = 1000;
+// A receive takes what the socket holds, up to this much: small receives cost more than
+// the bytes they bring.
+constexpr int32 kBodyBufferSize = 256 * 1024;
 // Not a result: the reply redirects to the location it names.
 constexpr int32 kRedirected = -1;
 
@@ -142,48 +144,40 @@ BodyFraming ReadHeaderLines(BString& header, int fd) {
     return framing;
 }
 
-// Receives the body into file, reporting each piece to the window when there is one.
+// Receives the body into file, reporting its progress to the window when there is one.
 int32 ReceiveBody(BNetEndpoint& endpoint, PrivateFile& file, const BodyFraming& framing,
                   const Transfer& transfer) {
     const int64 maxSize = transfer.limits.maxBodySize;
     if (maxSize >= 0 && framing.length > maxSize)
         return kDownloadTooLarge;
-    ProgressWindow* window = transfer.window;
-    int32 chunk = kDefaultChunk;
-    if (framing.length > 0 && window != nullptr) {
-        window->ShowExpectedSize(framing.length);
-        chunk = static_cast<int32>(
-            std::clamp<int64>(framing.length / 200, kSmallestChunk, kBodyBufferSize));
-    }
+    if (framing.length > 0 && transfer.window != nullptr)
+        transfer.window->ShowExpectedSize(framing.length);
+    ProgressReport progress(transfer.window, framing.length);
     ChunkedDecoder decoder;
     int64 remaining = framing.length;
     int64 received = 0;
-    char buffer[kBodyBufferSize];
+    const std::unique_ptr<char[]> buffer(new char[kBodyBufferSize]);
     for (;;) {
         if (remaining == 0 || decoder.Done())
             return kDownloadOk;
-        const int32 wanted =
-            remaining > 0 ? static_cast<int32>(std::min<int64>(chunk, remaining)) : chunk;
-        int32 count = Receive(endpoint, transfer, buffer, static_cast<size_t>(wanted));
+        const int32 wanted = static_cast<int32>(
+            remaining > 0 ? std::min<int64>(kBodyBufferSize, remaining) : kBodyBufferSize);
+        int32 count = Receive(endpoint, transfer, buffer.get(), static_cast<size_t>(wanted));
         if (count <= 0) {
             // Silence or a close ends a body of unknown length; the deadline cuts it short.
             const bool ended = remaining < 0 && !framing.chunked && !transfer.PastDeadline();
             return ended ? kDownloadOk : kDownloadIncompleteBody;
         }
-        if (framing.chunked && (count = decoder.Decode(buffer, count)) < 0)
+        if (framing.chunked && (count = decoder.Decode(buffer.get(), count)) < 0)
             return kDownloadIncompleteBody;
         received += count;
         if (maxSize >= 0 && received > maxSize)
             return kDownloadTooLarge;
         if (remaining > 0)
             remaining -= count;
-        if (window != nullptr) {
-            BMessage progress(PROGRESS);
-            progress.AddInt32("amount", count);
-            if (transfer.Cancelled() || window->PostMessage(&progress) != B_OK)
-                return kDownloadProgressGone;
-        }
-        if (file.Write(buffer, static_cast<size_t>(count)) != count)
+        if (!progress.Add(count, remaining == 0 || decoder.Done()))
+            return kDownloadProgressGone;
+        if (file.Write(buffer.get(), static_cast<size_t>(count)) != count)
             return kDownloadShortWrite;
     }
 }

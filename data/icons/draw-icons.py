@@ -6,6 +6,11 @@ whole pixel. Run it after changing a picture; it rewrites verbarium-32.png and v
 beside itself. With --cpp it prints the 32 pixel icon instead, as the rows and palette of the
 window icon built into the program (kits/server/DefaultIcon.cpp). Needs only Python's
 standard library.
+
+At 48 pixels and more the SVG's curves render cleanly, so verbarium-48.png is the SVG itself:
+    convert -background none -density 288 verbarium.svg -resize 48x48 -depth 8 -strip \
+        PNG32:verbarium-48.png
+(ImageMagick's own SVG renderer.)
 """
 
 import os

@@ -143,13 +143,61 @@ TEST_F(InstallTest, InstallsTheDefaultFilesAsTheyStand) {
 }
 
 TEST_F(InstallTest, InstallsEachIconAtItsSize) {
-    for (int size : {16, 32}) {
+    for (int size : {16, 32, 48}) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         const fs::path icon = Installed("share/icons/hicolor/" + folder + "/apps/verbarium.png");
         EXPECT_EQ(PngSize(icon), std::make_pair(size, size)) << icon;
     }
     const std::string svg = ReadFile(Installed("share/icons/hicolor/scalable/apps/verbarium.svg"));
     EXPECT_NE(svg.find("<svg"), std::string::npos);
+}
+
+// What a packager looks for beside the program: the manual page of the command line, the
+// AppStream metadata, and the licence and changelog in the package's documentation folder.
+TEST_F(InstallTest, InstallsTheManualPageMetadataLicenceAndChangelog) {
+    const CommandResult manual =
+        RunShell("zcat " + Quoted(Installed("share/man/man1/verbarium.1.gz").string()));
+    ASSERT_EQ(manual.status, 0) << manual.output;
+    for (const char* text : {".TH VERBARIUM 1", "\"Verbarium " VERBARIUM_VERSION "\"",
+                             "\\-\\-selection", "\\-\\-help", "\\-\\-version", ".B 2\n"})
+        EXPECT_NE(manual.output.find(text), std::string::npos) << text;
+
+    const fs::path metainfo = Installed("share/metainfo/org.example.Verbarium.metainfo.xml");
+    EXPECT_NE(ReadFile(metainfo).find("<release version=\"" VERBARIUM_VERSION "\""),
+              std::string::npos);
+    const CommandResult valid = RunShell("appstreamcli validate --no-net " + Quoted(metainfo));
+    EXPECT_EQ(valid.status, 0) << "appstreamcli (Debian package appstream): " << valid.output;
+
+    // The licence's permission text, word for word, in the machine-readable copyright file.
+    const std::string licence = ReadFile(fs::path(VERBARIUM_SOURCE_DIR) / "LICENSE");
+    const std::string copyright = ReadFile(Installed("share/doc/verbarium/copyright"));
+    EXPECT_NE(copyright.find("License: Expat\n Permission is hereby granted"), std::string::npos);
+    EXPECT_NE(licence.find("Permission is hereby granted"), std::string::npos);
+    const CommandResult changelog =
+        RunShell("zcat " + Quoted(Installed("share/doc/verbarium/changelog.gz").string()));
+    EXPECT_EQ(changelog.output.rfind("verbarium (" VERBARIUM_VERSION ") ", 0), 0u)
+        << changelog.output;
+}
+
+// The Debian package of the build, as cpack makes it, seen by Debian's package checker.
+TEST_F(InstallTest, TheDebianPackageHasNoLintianErrorOrWarning) {
+    const CommandResult lintianFound = RunShell("command -v lintian");
+    ASSERT_EQ(lintianFound.status, 0) << "lintian is missing: install the Debian package lintian";
+    const fs::path folder = fs::path(home) / "package";
+    const CommandResult pack =
+        RunShell(Quoted(CPACK_COMMAND_PATH) + " -G DEB --config " +
+                 Quoted(VERBARIUM_BINARY_DIR "/CPackConfig.cmake") + " -B " + Quoted(folder));
+    ASSERT_EQ(pack.status, 0) << pack.output;
+    fs::path deb;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".deb")
+            deb = entry.path();
+    }
+    ASSERT_EQ(deb.filename().string().rfind("verbarium_" VERBARIUM_VERSION "_", 0), 0u)
+        << pack.output;
+    const CommandResult checked = RunShell("lintian --tag-display-limit 0 " + Quoted(deb));
+    EXPECT_EQ(checked.output.find("E: "), std::string::npos) << checked.output;
+    EXPECT_EQ(checked.output.find("W: "), std::string::npos) << checked.output;
 }
 
 TEST_F(InstallTest, DesktopEntryStartsTheLauncherWithTheInstalledIcon) {
