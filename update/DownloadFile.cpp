@@ -1,11 +1,6 @@
 #include "update/DownloadFile.h"
 
-#include <strings.h>
-
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "Message.h"
@@ -18,6 +13,7 @@
 #include "update/PrivateFile.h"
 #include "update/ProgressReport.h"
 #include "update/ProgressWindow.h"
+#include "update/ReplyHeader.h"
 #include "update/UrlParts.h"
 
 namespace {
@@ -28,10 +24,6 @@ constexpr int32 kMaxHeaderBytes = 100000;
 constexpr int32 kBodyBufferSize = 256 * 1024;
 // Not a result: the reply redirects to the location it names.
 constexpr int32 kRedirected = -1;
-
-bool StartsWith(const BString& line, const char* prefix) {
-    return strncasecmp(line.String(), prefix, strlen(prefix)) == 0;
-}
 
 void CloseProgress(ProgressWindow* window) {
     if (window != nullptr && window->Lock())
@@ -92,56 +84,6 @@ int32 ReceiveHeader(BNetEndpoint& endpoint, const Transfer& transfer, BString* h
             return kDownloadOk;
     }
     return kDownloadNoHeader;
-}
-
-bool ReadStatus(const BString& line, int32* status) {
-    int value = 0;
-    if (sscanf(line.String(), "HTTP/%*s %d %*s", &value) != 1)
-        return false;
-    *status = value;
-    return true;
-}
-
-// The location a redirect names, from the header lines before the empty one.
-bool FindLocation(BString& header, BString* location) {
-    for (BString line = CutFirstLine(header); !line.IsEmpty(); line = CutFirstLine(header)) {
-        if (!StartsWith(line, "Location:"))
-            continue;
-        line.Remove(0, 9);
-        if (line.ByteAt(0) == ' ')
-            line.Remove(0, 1);
-        *location = line;
-        return true;
-    }
-    return false;
-}
-
-// How the body of a 200 reply is framed, from its header lines.
-struct BodyFraming {
-    // -1 while unknown.
-    int64 length = -1;
-    bool chunked = false;
-};
-
-// Takes the remaining header lines; the content type becomes the file's type attribute.
-BodyFraming ReadHeaderLines(BString& header, int fd) {
-    BodyFraming framing;
-    for (BString line = CutFirstLine(header); !line.IsEmpty(); line = CutFirstLine(header)) {
-        if (StartsWith(line, "Content-Length:")) {
-            int64 length;
-            framing.length = sscanf(line.String(), "%*s %" SCNd64, &length) == 1 ? length : -1;
-        } else if (StartsWith(line, "Content-Type:")) {
-            char type[101];
-            if (sscanf(line.String(), "%*s %100s", type) == 1)
-                fs_write_attr(fd, "BEOS:TYPE", MIME_TYPE_CODE, 0, type, strlen(type) + 1);
-        } else if (StartsWith(line, "Transfer-Encoding:")) {
-            framing.chunked = line.IFindFirst("chunked") >= 0;
-        }
-    }
-    // A chunked body carries its own end; a length beside it means nothing.
-    if (framing.chunked)
-        framing.length = -1;
-    return framing;
 }
 
 // Receives the body into file, reporting its progress to the window when there is one.
@@ -207,7 +149,13 @@ int32 Exchange(BNetEndpoint& endpoint, const BNetAddress& address, const UrlPart
     PrivateFile file;
     if (file.Create(path) != B_OK)
         return kDownloadOpenFailed;
-    return ReceiveBody(endpoint, file, ReadHeaderLines(header, file.FD()), transfer);
+    const BodyFraming framing = ReadHeaderLines(header);
+    // The content type becomes the file's type attribute.
+    if (!framing.contentType.IsEmpty()) {
+        fs_write_attr(file.FD(), "BEOS:TYPE", MIME_TYPE_CODE, 0, framing.contentType.String(),
+                      size_t(framing.contentType.Length()) + 1);
+    }
+    return ReceiveBody(endpoint, file, framing, transfer);
 }
 
 int32 DownloadOnce(const char* url, const char* path, bool showProgress, Transfer& transfer,
