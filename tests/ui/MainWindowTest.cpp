@@ -247,7 +247,7 @@ TEST_F(MainWindowTest, AWordFromOutsideIsLookedUpWhateverTheWindowShows) {
     Locked([&] { window->mainView->termControl->SetText("house"); });
     Post(FIND_TERM);
     ASSERT_TRUE(WaitUntil([&] { return window->searchThread > 0; }));
-    const thread_id running = Locked([&] { return window->searchThread; });
+    const thread_id running = Locked([&] { return window->searchThread.load(); });
     giveWord("  ice cream\n");
     thread_info info;
     EXPECT_NE(get_thread_info(running, &info), B_OK) << "the running lookup has ended";
