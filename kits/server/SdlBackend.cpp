@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "InputMessages.h"
 #include "ScreenPlacement.h"
 #include "SdlEvents.h"
+#include "SdlWayland.h"
 #include "SdlX11.h"
 #include "WaitCondition.h"
 #include "WindowTable.h"
@@ -50,6 +52,10 @@ struct SdlWindow {
     SDL_Point maximisedSize{0, 0};
     std::shared_ptr<const CursorShape> shape;
     SDL_Cursor* cursor = nullptr;
+    // On Wayland, where images go through a renderer; destroyed before the window.
+    std::unique_ptr<RendererImage> rendered;
+    // A window that cannot be drawn on says so once, not at every frame.
+    bool undrawableReported = false;
     // The last image presented, kept to repaint exposed parts.
     std::vector<uint8> image;
     int32 width = 0;
@@ -99,7 +105,7 @@ private:
     void Run();
     bool Initialise();
     // Server thread, once SDL is initialised: the factor the user's settings ask for.
-    float ReadScale();
+    float ReadScale(float outputScale);
     // A length or position in units as SDL's coordinates.
     int SdlLength(float units) const { return ToPixels(units, fSdlScale); }
     // Queues work for the server thread.
@@ -114,6 +120,8 @@ private:
     // Server thread only: the window of a token, null when it is gone.
     SdlWindow* Find(uint32 token);
     void Blit(SdlWindow& window);
+    void BlitToSurface(SdlWindow& window);
+    void ReportUndrawable(SdlWindow& window);
     void ShowImage(uint32 token);
     void ApplyIcon(SDL_Window* window);
     void ApplyCursor(SdlWindow& window);
@@ -133,9 +141,11 @@ private:
     std::map<uint32, PendingImage> fPending;
     // The screens' frames in units, the main one first.
     std::vector<BRect> fScreens;
-    // Pixels per unit, and SDL's coordinates per unit (SDL counts in pixels on X11).
+    // Pixels per unit, and SDL's coordinates per unit (SDL counts in pixels on X11, in points
+    // of the output scale on Wayland).
     float fScale = 1;
     float fSdlScale = 1;
+    bool fWayland = false;
     bool fStopped = false;
 
     // Server thread only.
@@ -197,8 +207,10 @@ bool SdlDisplay::Initialise() {
     fRequestEvent = SDL_RegisterEvents(1);
     if (fRequestEvent == static_cast<Uint32>(-1))
         return false;
-    fScale = ReadScale();
-    fSdlScale = fScale;
+    fWayland = OnWayland();
+    const float outputScale = fWayland ? WaylandOutputScale() : 1;
+    fScale = ReadScale(outputScale);
+    fSdlScale = fScale / outputScale;
     fEvents.SetScale(fSdlScale);
     for (int display = 0; display < SDL_GetNumVideoDisplays(); display++) {
         SDL_Rect bounds;
@@ -211,9 +223,9 @@ bool SdlDisplay::Initialise() {
     return true;
 }
 
-float SdlDisplay::ReadScale() {
+float SdlDisplay::ReadScale(float outputScale) {
     const std::string dpi = ResourceValue(ReadXResources().c_str(), "Xft.dpi");
-    return ScaleFromSettings(getenv("GDK_SCALE"), dpi.c_str(), 1);
+    return ScaleFromSettings(getenv("GDK_SCALE"), dpi.c_str(), outputScale);
 }
 
 void SdlDisplay::Run() {
@@ -243,6 +255,7 @@ void SdlDisplay::Run() {
     for (auto& [token, native] : fNative) {
         if (native.cursor != nullptr)
             SDL_FreeCursor(native.cursor);
+        native.rendered.reset();
         SDL_DestroyWindow(native.window);
     }
     SDL_Quit();
@@ -312,6 +325,9 @@ uint32 SdlDisplay::CreateWindow(BLooper* target, const NativeWindowSpec& request
             }
         }
         Uint32 flags = SDL_WINDOW_HIDDEN;
+        // On Wayland the window's buffer then has the output's pixels, not its points.
+        if (fWayland)
+            flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         if (request.resizable)
             flags |= SDL_WINDOW_RESIZABLE;
         if (!request.decorated) {
@@ -332,6 +348,8 @@ uint32 SdlDisplay::CreateWindow(BLooper* target, const NativeWindowSpec& request
         fNative[token].window = window;
         fNative[token].wanted = at;
         fNative[token].placementChecked = !request.decorated;
+        if (fWayland)
+            fNative[token].rendered = std::make_unique<RendererImage>();
         fTokens[SDL_GetWindowID(window)] = token;
         ApplyIcon(window);
     });
@@ -362,6 +380,7 @@ void SdlDisplay::DestroyWindow(uint32 token) {
                 SDL_SetWindowInputFocus(grabber->window);
         }
         fTokens.erase(SDL_GetWindowID(native->window));
+        native->rendered.reset();
         SDL_DestroyWindow(native->window);
         fNative.erase(token);
     });
@@ -561,18 +580,35 @@ void SdlDisplay::ShowImage(uint32 token) {
     Blit(*native);
 }
 
-// The window surface's format is the screen's (it may be 16-bit): blitting converts.
 void SdlDisplay::Blit(SdlWindow& native) {
     if (native.image.empty())
         return;
+    if (native.rendered == nullptr)
+        BlitToSurface(native);
+    else if (!native.rendered->Show(native.window, native.image.data(), native.width, native.height,
+                                    native.stride))
+        ReportUndrawable(native);
+}
+
+void SdlDisplay::ReportUndrawable(SdlWindow& native) {
+    if (native.undrawableReported)
+        return;
+    native.undrawableReported = true;
+    fprintf(stderr, "Cannot draw a window on the display: %s\n", SDL_GetError());
+}
+
+// The window surface's format is the screen's (it may be 16-bit): blitting converts.
+void SdlDisplay::BlitToSurface(SdlWindow& native) {
     SDL_Surface* target = SDL_GetWindowSurface(native.window);
+    if (target == nullptr) {
+        ReportUndrawable(native);
+        return;
+    }
     SDL_Surface* source =
         SDL_CreateRGBSurfaceWithFormatFrom(native.image.data(), native.width, native.height, 32,
                                            native.stride, SDL_PIXELFORMAT_ARGB8888);
-    if (target == nullptr || source == nullptr) {
-        SDL_FreeSurface(source);
+    if (source == nullptr)
         return;
-    }
     // The image is premultiplied and opaque: copy it as it is.
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
     // A window of an odd number of pixels at a scale above 1 is a fraction of a unit wider
