@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "SdlEvents.h"
 #include "SdlWayland.h"
 #include "SdlX11.h"
+#include "SingleLaunch.h"
 #include "WaitCondition.h"
 #include "WindowTable.h"
 
@@ -78,6 +80,9 @@ public:
     void Start();
     // Closes the windows and ends SDL; later requests are dropped.
     void Stop();
+    // Waits until SDL is ready; false when the server stopped first (a display that cannot be
+    // opened ends the process instead).
+    bool WaitUntilOpen();
 
     uint32 CreateWindow(BLooper* target, const NativeWindowSpec& request) override;
     void DestroyWindow(uint32 token) override;
@@ -93,6 +98,8 @@ public:
                  int32 stride) override;
     void UpdateSynced(uint32, int64) override {}
     void SetIcon(const uint8* rgba, int32 width, int32 height) override;
+    void SetSelectionText(Selection selection, std::string text) override;
+    std::string SelectionText(Selection selection) override;
     void Beep() override;
     uint32 Modifiers() override { return fEvents.Modifiers(); }
     BRect ScreenFrame() override;
@@ -108,8 +115,8 @@ private:
     float ReadScale(float outputScale);
     // A length or position in units as SDL's coordinates.
     int SdlLength(float units) const { return ToPixels(units, fSdlScale); }
-    // Queues work for the server thread.
-    void Request(std::function<void()> work);
+    // Queues work for the server thread; false once the server has stopped.
+    bool Request(std::function<void()> work);
     // With fCondition held, once SDL is ready: wakes the server thread.
     void PostWake();
     void RunRequests();
@@ -129,6 +136,8 @@ private:
 
     WindowTable fWindows;
     SdlEvents fEvents{fWindows};
+    // The video drivers SDL may choose from, comma-separated.
+    std::string fDrivers;
     std::thread fThread;
     Uint32 fRequestEvent = 0;
 
@@ -155,12 +164,29 @@ private:
     int32 fIconSize = 0;
 };
 
-// Server thread: there is no display to show windows on.
-[[noreturn]] void FailToOpen() {
-    fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
+// There is no display to show windows on: one line says why, and the process ends at once.
+[[noreturn]] void FailToOpen(const std::string& reason) {
+    fprintf(stderr, "Cannot open the display%s\n", reason.c_str());
     // The other threads go on using the process's objects: end it without destroying them.
     fflush(nullptr);
     _exit(1);
+}
+
+// The drivers of the displays that the environment names: SDL would otherwise fall back to
+// drivers that show nothing (offscreen, dummy) or take over the console (KMS). A driver that
+// the user names in SDL_VIDEODRIVER is theirs to choose. Empty when there is none.
+std::string DisplayDrivers() {
+    const char* chosen = getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && chosen[0] != '\0')
+        return chosen;
+    std::string drivers;
+    const char* x11 = getenv("DISPLAY");
+    if (x11 != nullptr && x11[0] != '\0')
+        drivers = "x11";
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if (wayland != nullptr && wayland[0] != '\0')
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
 }
 
 // Closes the display connection before the process's other exit work, which might tear
@@ -169,12 +195,25 @@ void StopAtExit() {
     static_cast<SdlDisplay*>(DisplayServer::Default())->Stop();
 }
 
+// " (DISPLAY=:1)": the displays the environment names, for a message.
+std::string NamedDisplays() {
+    std::string names;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = getenv(variable);
+        if (value != nullptr && value[0] != '\0')
+            names += std::string(names.empty() ? " (" : ", ") + variable + "=" + value;
+    }
+    return names.empty() ? names : names + ")";
+}
+
 } // namespace
 
 DisplayServer* StartSdlBackend() {
     auto* display = new SdlDisplay;
     display->Start();
     atexit(StopAtExit);
+    // A start whose display fails must not take the single-launch socket from one that works.
+    SetSingleLaunchGate([display] { return display->WaitUntilOpen(); });
     return display;
 }
 
@@ -191,7 +230,16 @@ void SdlDisplay::Start() {
     // moment: see ReadFontConfiguration in PangoText.cpp).
     setlocale(LC_ALL, "");
     setlocale(LC_NUMERIC, "C");
+    fDrivers = DisplayDrivers();
+    if (fDrivers.empty())
+        FailToOpen(": neither DISPLAY nor WAYLAND_DISPLAY is set");
     fThread = std::thread([this] { Run(); });
+}
+
+bool SdlDisplay::WaitUntilOpen() {
+    WaitLocker locker(fCondition);
+    fCondition.WaitUntil([&] { return fReady || fStopped; });
+    return fReady;
 }
 
 bool SdlDisplay::Initialise() {
@@ -202,6 +250,7 @@ bool SdlDisplay::Initialise() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, fDrivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return false;
     fRequestEvent = SDL_RegisterEvents(1);
@@ -230,7 +279,7 @@ float SdlDisplay::ReadScale(float outputScale) {
 
 void SdlDisplay::Run() {
     if (!Initialise())
-        FailToOpen();
+        FailToOpen(NamedDisplays() + ": " + SDL_GetError());
     {
         WaitLocker locker(fCondition);
         fReady = true;
@@ -267,6 +316,8 @@ void SdlDisplay::Stop() {
         if (fStopped)
             return;
         fStopped = true;
+        // Whoever waits for an answer of the server thread gets none now.
+        fCondition.Broadcast();
         // Before SDL is ready the server thread finds fStopped set once it is.
         if (fReady)
             PostWake();
@@ -278,15 +329,16 @@ void SdlDisplay::Stop() {
 
 // Requests.
 
-void SdlDisplay::Request(std::function<void()> work) {
+bool SdlDisplay::Request(std::function<void()> work) {
     WaitLocker locker(fCondition);
     if (fStopped)
-        return;
+        return false;
     fRequests.push_back(std::move(work));
     if (!fReady || fWakePosted)
-        return;
+        return true;
     fWakePosted = true;
     PostWake();
+    return true;
 }
 
 void SdlDisplay::PostWake() {
@@ -540,6 +592,39 @@ void SdlDisplay::ApplyIcon(SDL_Window* window) {
         return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
+}
+
+// The clipboard and the primary selection. SDL serves other clients' requests for them
+// from the server thread's event loop, and reading another client's selection waits there
+// for its answer (a second at most).
+
+void SdlDisplay::SetSelectionText(Selection selection, std::string text) {
+    Request([selection, text = std::move(text)] {
+        if (selection == Selection::Primary)
+            SDL_SetPrimarySelectionText(text.c_str());
+        else
+            SDL_SetClipboardText(text.c_str());
+    });
+}
+
+std::string SdlDisplay::SelectionText(Selection selection) {
+    struct Answer {
+        bool given = false;
+        std::string text;
+    };
+    auto answer = std::make_shared<Answer>();
+    const bool asked = Request([this, selection, answer] {
+        char* text = selection == Selection::Primary ? SDL_GetPrimarySelectionText()
+                                                     : SDL_GetClipboardText();
+        WaitLocker locker(fCondition);
+        answer->text = text != nullptr ? text : "";
+        answer->given = true;
+        fCondition.Broadcast();
+        SDL_free(text);
+    });
+    WaitLocker locker(fCondition);
+    fCondition.WaitUntil([&] { return !asked || answer->given || fStopped; });
+    return answer->text;
 }
 
 // Presenting.

@@ -15,6 +15,7 @@
 #include "TestSources.h"
 #include "TlsSite.h"
 #include "app/Constants.h"
+#include "library/XMLPrefs.h"
 
 namespace {
 
@@ -203,6 +204,23 @@ TEST_F(WebSourceTest, HttpsPageIsDecompressedAndShown) {
     const size_t status = log.find("\" 200 ");
     ASSERT_NE(status, std::string::npos) << log;
     EXPECT_LT(std::stoul(log.substr(status + 6)), sizeof(kHousePage) - 1) << log;
+}
+
+// The shipped library's web example, pointed at the test's site in place of its example host.
+TEST_F(WebSourceTest, TheShippedWebSourceReadsAnHttpsPage) {
+    ASSERT_TRUE(StartSite());
+    XMLPrefs library(VERBARIUM_SOURCE_DIR "/data/Verbarium.xml");
+    const int32 web = library.GetNumberOfSources() - 1;
+    for (BString& field : host.fields)
+        field = "";
+    ASSERT_EQ(library.GetSource(web, host.fields), 0);
+    ASSERT_EQ(host.fields[SourceField::TYPE], "web");
+    std::string location = host.fields[SourceField::LOCATION].String();
+    const std::string example = "https://dictionary.example.org/";
+    ASSERT_EQ(location.rfind(example, 0), 0u) << location;
+    ASSERT_TRUE(WriteFileText(home.Path() + "/site/www/define", kHousePage));
+    Lookup(SecureUrl("/") + location.substr(example.size()));
+    ExpectShown(kHouse);
 }
 
 TEST_F(WebSourceTest, CertificateFailuresAndRedirects) {
