@@ -136,6 +136,15 @@ void BApplication::UnregisterWindow(BLooper* window) {
     std::erase(fData->windows, window);
 }
 
+BLooper* BApplication::FindWindow(const std::function<bool(BLooper*)>& matches) const {
+    std::lock_guard<std::mutex> guard(fData->windowsMutex);
+    for (BLooper* window : fData->windows) {
+        if (matches(window))
+            return window;
+    }
+    return nullptr;
+}
+
 int32 BApplication::CountWindows() const {
     std::lock_guard<std::mutex> guard(fData->windowsMutex);
     return static_cast<int32>(fData->windows.size());

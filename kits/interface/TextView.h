@@ -136,6 +136,7 @@ private:
     bool HandleShortcut(char key);
     void ScrollToPoint(BPoint point, float height);
     void ScrollTextBy(float dy);
+    bool ScrollByKey(char key);
     BScrollBar* VerticalScrollBar() const;
     void UpdateScrollBar();
     uint32 CurrentModifiers() const;

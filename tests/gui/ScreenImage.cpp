@@ -5,10 +5,11 @@
 
 namespace {
 
-// Text on white blends towards white, so a glyph's blue keeps its blue channel high and its
-// red and green low only near its heart; black and grey text never passes.
+// Text on white blends towards white, so a glyph's blue keeps its blue channel full and its
+// red and green low only near its heart; black and grey text never passes, nor the darker
+// blue of the focus mark around the result view.
 bool IsStrongBlue(uint8_t red, uint8_t green, uint8_t blue) {
-    return blue > 200 && red < 80 && green < 80;
+    return blue > 240 && red < 80 && green < 80;
 }
 
 } // namespace
