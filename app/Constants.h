@@ -36,6 +36,8 @@ enum : uint32 {
     NEXT_DEF = 'nxdf',
     PREV_DEF = 'pvdf',
     PROGRESS = 'prog',
+    // A word from outside the window (the command line): string "term".
+    LOOK_UP_WORD = 'lkwd',
 };
 
 // The type code with which a downloaded file's type attribute is written.

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "Alert.h"
+#include "DesktopSelection.h"
+#include "app/CommandLine.h"
 #include "app/Constants.h"
 #include "library/XMLPrefs.h"
 #include "settings/Settings.h"
@@ -65,6 +67,19 @@ void DApplication::MessageReceived(BMessage* message) {
         return;
     }
     BApplication::MessageReceived(message);
+}
+
+void DApplication::ArgvReceived(int32 argc, char** argv) {
+    DWindow* window = MainWindow();
+    const CommandLine line = ParseCommandLine(argc, argv);
+    if (window == nullptr ||
+        (line.action != CommandLine::kLookUpWord && line.action != CommandLine::kLookUpSelection))
+        return;
+    BMessage lookUp(LOOK_UP_WORD);
+    lookUp.AddString("term", line.action == CommandLine::kLookUpWord
+                                 ? BString(line.text.c_str())
+                                 : BPrivate::DesktopSelectionText());
+    window->PostMessage(&lookUp);
 }
 
 bool DApplication::QuitRequested() {

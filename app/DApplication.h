@@ -11,5 +11,7 @@ public:
 
     void MessageReceived(BMessage* message) override;
     bool QuitRequested() override;
+    // A word or "--selection" of this start or of a later one is looked up in the window.
+    void ArgvReceived(int32 argc, char** argv) override;
     virtual void SetQuit(const char* text);
 };

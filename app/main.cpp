@@ -2,6 +2,7 @@
 
 #include "Message.h"
 #include "SingleLaunch.h"
+#include "app/CommandLine.h"
 #include "app/Constants.h"
 #include "app/DApplication.h"
 #include "settings/Settings.h"
@@ -10,7 +11,23 @@
 // The program file's launch flags: starting it again brings the running one forward.
 extern "C" const uint32 be_app_launch_flags = B_SINGLE_LAUNCH;
 
-int main() {
+int main(int argc, char** argv) {
+    // What the command line asks that needs no window is answered before anything starts;
+    // the rest reaches DApplication::ArgvReceived, here or in the instance that runs already.
+    const CommandLine line = ParseCommandLine(argc, argv);
+    switch (line.action) {
+    case CommandLine::kHelp:
+        std::fputs(CommandLineUsage(), stdout);
+        return 0;
+    case CommandLine::kVersion:
+        std::printf("Verbarium %s\n", APP_VERSION);
+        return 0;
+    case CommandLine::kError:
+        std::fprintf(stderr, "%s\n%s", line.text.c_str(), CommandLineUsage());
+        return 2;
+    default:
+        break;
+    }
     std::printf("Main:\t\tStarting.\n");
     std::printf("Main:\t\tCreating DApplication\n");
     DApplication* application = new DApplication();

@@ -1,6 +1,6 @@
 // DownloadFile of a 100 MB file from a local nginx, with the progress window open (on the
 // headless display), beside curl fetching the same file in the same run. Reported: both
-// speeds and "vs_curl", DownloadFile's speed as a share of curl's (aim: 0.7 or more).
+// speeds and "vs_curl", DownloadFile's speed as a share of curl's (aim: 1 or more).
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>

@@ -1,15 +1,21 @@
 // The text view with a large text, and a burst of status-line changes.
 //
-// TextViewSetAndFirstDraw: a 1 MB text of paragraphs set into a text view that wraps at 360
-// pixels, up to the end of its first draw on the headless display; first_ms is the very first
-// time, with the font still to load.
-// TextViewScrollToEnd: the same, then scrolled to its end, which lays out every paragraph.
+// TextViewSetAndFirstDraw: a text of paragraphs (1 MB, and 8 MB as the reply cap allows) set
+// into a text view that wraps at 360 pixels, up to the end of its first draw on the headless
+// display; first_ms is the very first time, with the font still to load.
+// TextViewScrollToEnd: the same, then scrolled to its end and drawn there, as dragging the
+// scroll bar's thumb to the bottom does.
+// TextViewScrollAround: with the text set and drawn, one scroll and draw to each of a series
+// of places: the end, the middle, a line up from there, a screen up, a quarter; worst_ms is
+// the slowest of them.
+// TextViewSelect: with the text set and drawn, half of it selected and drawn.
 // TextViewTenThousandStyles: the same text set again and 10,000 of its words styled, as the
 // result view colours its links.
 // StringViewBurst: 10,000 SetText calls on a string view in one go; "draws" counts how often
 // the view was drawn for them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -21,12 +27,12 @@
 
 namespace {
 
-std::string MegabyteOfParagraphs() {
+std::string Paragraphs(size_t size) {
     const char* words[] = {"lexicon", "entry",  "of",         "a",   "word",
                            "with",    "its",    "senses",     "and", "{references}",
                            "to",      "others", "definition", "noun"};
     std::string text;
-    for (int i = 0; text.size() < 1000000; i++) {
+    for (int i = 0; text.size() < size; i++) {
         text += words[i % 14];
         text += (i % 97 == 96) ? "\n" : " ";
     }
@@ -56,11 +62,26 @@ void SetAndDraw(BWindow* window, BTextView* view, const std::string& text) {
     window->Unlock();
 }
 
-void TextViewSetAndFirstDraw(benchmark::State& state) {
-    const std::string text = MegabyteOfParagraphs();
+constexpr size_t kMegabyte = 1000000;
+
+BTextView* MakeView() {
     BTextView* view = new BTextView(BRect(0, 0, 379, 299), "text", BRect(10, 5, 370, 0),
                                     B_FOLLOW_NONE, B_WILL_DRAW);
     view->SetStylable(true);
+    return view;
+}
+
+// Scrolls to y and draws there.
+void ScrollAndDraw(BWindow* window, BTextView* view, float y) {
+    window->Lock();
+    view->ScrollTo(0, y);
+    window->UpdateIfNeeded();
+    window->Unlock();
+}
+
+void TextViewSetAndFirstDraw(benchmark::State& state) {
+    const std::string text = Paragraphs(size_t(state.range(0)) * kMegabyte);
+    BTextView* view = MakeView();
     BWindow* window = ShowWindow(view);
     // The first time also loads the font.
     auto start = std::chrono::steady_clock::now();
@@ -74,15 +95,16 @@ void TextViewSetAndFirstDraw(benchmark::State& state) {
     window->Unlock();
     Close(window);
 }
-BENCHMARK(TextViewSetAndFirstDraw)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(TextViewSetAndFirstDraw)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(1)->Arg(8);
 
 void TextViewScrollToEnd(benchmark::State& state) {
-    const std::string text = MegabyteOfParagraphs();
-    BTextView* view = new BTextView(BRect(0, 0, 379, 299), "text", BRect(10, 5, 370, 0),
-                                    B_FOLLOW_NONE, B_WILL_DRAW);
+    const std::string text = Paragraphs(size_t(state.range(0)) * kMegabyte);
+    BTextView* view = MakeView();
     BWindow* window = ShowWindow(view);
     for (auto _ : state) {
+        state.PauseTiming();
         SetAndDraw(window, view, text);
+        state.ResumeTiming();
         window->Lock();
         view->ScrollToOffset(view->TextLength());
         window->UpdateIfNeeded();
@@ -90,10 +112,51 @@ void TextViewScrollToEnd(benchmark::State& state) {
     }
     Close(window);
 }
-BENCHMARK(TextViewScrollToEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextViewScrollToEnd)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(8);
+
+void TextViewScrollAround(benchmark::State& state) {
+    const std::string text = Paragraphs(size_t(state.range(0)) * kMegabyte);
+    BTextView* view = MakeView();
+    BWindow* window = ShowWindow(view);
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetAndDraw(window, view, text);
+        window->Lock();
+        const float height = view->TextRect().Height();
+        window->Unlock();
+        state.ResumeTiming();
+        for (float y : {height, height / 2, height / 2 - 14, height / 2 - 314, height / 4}) {
+            auto start = std::chrono::steady_clock::now();
+            ScrollAndDraw(window, view, y);
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
+        }
+    }
+    state.counters["worst_ms"] = worst;
+    Close(window);
+}
+BENCHMARK(TextViewScrollAround)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(8);
+
+void TextViewSelect(benchmark::State& state) {
+    const std::string text = Paragraphs(size_t(state.range(0)) * kMegabyte);
+    BTextView* view = MakeView();
+    BWindow* window = ShowWindow(view);
+    SetAndDraw(window, view, text);
+    int32 end = 0;
+    for (auto _ : state) {
+        window->Lock();
+        view->Select(0, end = end == 0 ? view->TextLength() / 2 : 0);
+        window->UpdateIfNeeded();
+        window->Unlock();
+    }
+    Close(window);
+}
+BENCHMARK(TextViewSelect)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(8);
 
 void TextViewTenThousandStyles(benchmark::State& state) {
-    const std::string text = MegabyteOfParagraphs();
+    const std::string text = Paragraphs(kMegabyte);
     BTextView view(BRect(0, 0, 379, 299), "text", BRect(10, 5, 370, 0), B_FOLLOW_NONE, B_WILL_DRAW);
     view.SetStylable(true);
     const rgb_color blue = {0, 0, 255, 0};

@@ -197,8 +197,13 @@ std::string Transfer::Describe(CURLcode code, const std::string& url, bool throu
         return "Error finding proxy server";
     case CURLE_COULDNT_CONNECT:
         return throughProxy ? "Error connecting to proxy server" : "Error connecting to source";
-    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_OPERATION_TIMEDOUT: {
+        curl_off_t connected = 0;
+        curl_easy_getinfo(fEasy, CURLINFO_CONNECT_TIME_T, &connected);
+        if (connected == 0)
+            return Describe(CURLE_COULDNT_CONNECT, url, throughProxy);
         return "Timed out waiting for " + host;
+    }
     case CURLE_PEER_FAILED_VERIFICATION: {
         long verify = 0;
         curl_easy_getinfo(fEasy, CURLINFO_SSL_VERIFYRESULT, &verify);

@@ -33,10 +33,13 @@ constexpr SettingsEntry kEntries[SettingsKey::COUNT] = {
     {"PredictText: ", "\n", "true"}, {"XMLVersion: ", "\n", "0001"},
 };
 
-// The value of key index in text: what stands between the first occurrence of the key and
+// The line that follows the fourteen; read and written without diagnostic lines, which
+// stay those of the fourteen.
+constexpr SettingsEntry kTextZoomEntry = {"TextZoom: ", "\n", "100"};
+
+// The value of an entry in text: what stands between the first occurrence of the key and
 // the first terminator after it, both found in any letter case.
-bool FindValue(const BString& text, int32 index, BString* value) {
-    const SettingsEntry& entry = kEntries[index];
+bool FindEntryValue(const BString& text, const SettingsEntry& entry, BString* value) {
     const int32 keyAt = text.IFindFirst(entry.key);
     const int32 end = text.IFindFirst(entry.terminator, keyAt);
     if (keyAt < 0 || end < 0)
@@ -44,6 +47,10 @@ bool FindValue(const BString& text, int32 index, BString* value) {
     const int32 from = keyAt + static_cast<int32>(strlen(entry.key));
     text.CopyInto(*value, from, end - from);
     return true;
+}
+
+bool FindValue(const BString& text, int32 index, BString* value) {
+    return FindEntryValue(text, kEntries[index], value);
 }
 
 bool IsBlank(char c) {
@@ -157,6 +164,7 @@ Settings::Settings(const char* path) : fileName(path) {
     if (ReadFile("Settings:\t", &text)) {
         okay = 0;
         ParseSettings(text);
+        ParseTextZoom(text);
     } else {
         // The application quits on a failed load; the defaults keep the store sensible
         // meanwhile. The frames stay unset, as nothing was parsed.
@@ -237,6 +245,18 @@ void Settings::ConvertSettings(const BString values[SettingsKey::COUNT]) {
     database = ToInteger(values[DATABASE]);
 }
 
+void Settings::ParseTextZoom(const BString& text) {
+    BString value;
+    textZoom = kDefaultTextZoom;
+    if (FindEntryValue(text, kTextZoomEntry, &value))
+        SetTextZoom(ToInteger(value));
+}
+
+void Settings::SetTextZoom(int32 percent) {
+    textZoom =
+        percent >= kMinimumTextZoom && percent <= kMaximumTextZoom ? percent : kDefaultTextZoom;
+}
+
 void Settings::SetProxyAddr(const char* address) {
     SetProxyAddrText(address);
 }
@@ -295,6 +315,8 @@ BString Settings::FileText() const {
         AppendEntry(text, entry.key, entry.value.String());
         printf("%s", entry.line);
     }
+    if (textZoom != kDefaultTextZoom)
+        text << kTextZoomEntry.key << textZoom << kTextZoomEntry.terminator;
     return text;
 }
 

@@ -77,11 +77,22 @@ public:
     // A copy of the proxy address, for a caller that keeps it.
     BString ProxyAddrCopy() const { return BString(GetProxyAddr()); }
 
+    // The result view's text zoom in percent. It lives on a line of its own after the
+    // fourteen ("TextZoom: 150"), written only when the zoom is not 100 %, so that the file
+    // of a user who never zooms keeps exactly its fourteen lines and an older file reads as
+    // 100 %. A value outside the range reads as 100 % too.
+    static constexpr int32 kDefaultTextZoom = 100;
+    static constexpr int32 kMinimumTextZoom = 50;
+    static constexpr int32 kMaximumTextZoom = 300;
+    int32 GetTextZoom() const { return textZoom; }
+    void SetTextZoom(int32 percent);
+
 private:
     bool ReadFile(const char* tag, BString* text) const;
     void SetProxyAddrText(const char* address);
     BString FileText() const;
     void WriteFile() const;
+    void ParseTextZoom(const BString& text);
 
     BRect rect;
     bool saveWindow = false;
@@ -104,4 +115,5 @@ private:
     std::atomic<int32> proxyPort = 0;
     BRect savedRect;
     BString xmlVersion;
+    int32 textZoom = kDefaultTextZoom;
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "AppDefs.h"
 #include "Cursor.h"
 #include "MenuItem.h"
 #include "PopUpMenu.h"
@@ -14,6 +15,7 @@
 #include "library/XMLPrefs.h"
 #include "ui/DFilter.h"
 #include "ui/DView.h"
+#include "ui/TextZoom.h"
 
 namespace {
 
@@ -74,15 +76,38 @@ void DTextView::SetDefinition(BString text) {
     LinkDefs();
 }
 
+BFont DTextView::Zoomed(const BFont* font) const {
+    BFont zoomed(font);
+    zoomed.SetSize(font->Size() * static_cast<float>(zoom) / Settings::kDefaultTextZoom);
+    return zoomed;
+}
+
+void DTextView::SetZoom(int32 percent) {
+    HostApplication::Current()->settings->SetTextZoom(percent);
+    percent = HostApplication::Current()->settings->GetTextZoom();
+    if (percent == zoom)
+        return;
+    zoom = percent;
+    // The first character of the line at the top stays where it was in the view.
+    const int32 topOffset = OffsetAt(LineAt(BPoint(0, Bounds().top)));
+    const float shown = PointAt(topOffset).y - Bounds().top;
+    const BFont size = Zoomed(be_plain_font);
+    SetFontAndColor(0, TextLength(), &size, B_FONT_SIZE, nullptr);
+    if (Bounds().top > 0)
+        ScrollTo(0, std::max(0.0f, PointAt(topOffset).y - shown));
+}
+
 void DTextView::SyntaxColour(BString text) {
-    SetFontAndColor(0, text.Length(), be_plain_font, B_FONT_ALL, nullptr);
+    const BFont plain = Zoomed(be_plain_font);
+    const BFont bold = Zoomed(be_bold_font);
+    SetFontAndColor(0, text.Length(), &plain, B_FONT_ALL, nullptr);
     if (!MainWindow()->colourResults)
         return;
     BString pattern(" ");
     pattern << MainWindow()->mainView->termControl->Text() << " ";
     for (int32 hit = text.IFindFirst(pattern, 0); hit >= 0;
          hit = text.IFindFirst(pattern, hit + pattern.Length())) {
-        SetFontAndColor(hit, hit + pattern.Length(), be_bold_font, B_FONT_ALL, nullptr);
+        SetFontAndColor(hit, hit + pattern.Length(), &bold, B_FONT_ALL, nullptr);
     }
 }
 
@@ -100,8 +125,10 @@ void DTextView::LinkDefs() {
         if (close < 0)
             break;
         from = close;
-        if (window->colourResults)
-            SetFontAndColor(open + 1, close, be_plain_font, B_FONT_ALL, &kLinkColour);
+        if (window->colourResults) {
+            const BFont plain = Zoomed(be_plain_font);
+            SetFontAndColor(open + 1, close, &plain, B_FONT_ALL, &kLinkColour);
+        }
         window->linkTable.push_back(LinkExtent{open + 1, close});
         std::printf("LinkDefs:\tLink %i is %i to %i\n", static_cast<int>(i), static_cast<int>(open),
                     static_cast<int>(close));
@@ -266,10 +293,25 @@ void DTextView::MouseDown(BPoint where) {
 }
 
 void DTextView::KeyDown(const char* bytes, int32 numBytes) {
+    ZoomStep step;
+    const BMessage* key = Window()->CurrentMessage();
+    if (key != nullptr &&
+        ZoomStepOfKey(bytes, static_cast<uint32>(key->GetInt32("modifiers", 0)), &step)) {
+        SetZoom(NextZoom(zoom, step));
+        return;
+    }
     if (DFilter* filter = MainWindow()->mainView->keyFilter;
         filter != nullptr && filter->TakeStopKey(bytes[0]))
         return;
     BTextView::KeyDown(bytes, numBytes);
+}
+
+void DTextView::MessageReceived(BMessage* message) {
+    ZoomStep step;
+    if (message->what == B_MOUSE_WHEEL_CHANGED && ZoomStepOfWheel(*message, &step))
+        SetZoom(NextZoom(zoom, step));
+    else
+        BTextView::MessageReceived(message);
 }
 
 void DTextView::PostWord(BMessage& message, const BString& word) {

@@ -7,6 +7,7 @@
 
 #include "String.h"
 #include "TextView.h"
+#include "settings/Settings.h"
 #include "ui/DWindow.h"
 
 class BCursor;
@@ -21,7 +22,10 @@ public:
     void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
     // Return and Escape stop or clear the lookup as in the Word field, which is disabled
     // while the view has the focus.
+    // Ctrl+plus, Ctrl+minus and Ctrl+0 zoom the text.
     void KeyDown(const char* bytes, int32 numBytes) override;
+    // Ctrl with the mouse wheel zooms the text; the wheel alone scrolls it.
+    void MessageReceived(BMessage* message) override;
     virtual void SyntaxColour(BString text);
     virtual void LinkDefs();
 
@@ -32,6 +36,11 @@ public:
     // Fills the source pop-up from the library again (after the library was reloaded).
     void RebuildSourcePopUp();
 
+    // The text zoom in percent: the definition's fonts at that size. Setting it sizes the
+    // text shown anew, keeps the line at the top in view and keeps the zoom in the settings.
+    int32 Zoom() const { return zoom; }
+    void SetZoom(int32 percent);
+
 private:
     DWindow* MainWindow() const;
     // The text of [start, end) limited to the text; the range is clamped in place.
@@ -39,7 +48,10 @@ private:
     const LinkExtent* LinkAt(int32 offset) const;
     BString LinkText(const LinkExtent& link) const;
     void PostWord(BMessage& message, const BString& word);
+    // A font of the definition at the zoom's size.
+    BFont Zoomed(const BFont* font) const;
 
     BCursor* linkCursor;
     BPopUpMenu* sourcePopUp;
+    int32 zoom = Settings::kDefaultTextZoom;
 };

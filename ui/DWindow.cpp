@@ -57,6 +57,7 @@ DWindow::DWindow(BRect frame)
 
     textView = new DTextView(BRect(0, 0, width - 14, 86), "Results", BRect(2, 2, width - 16, -230),
                              B_FOLLOW_ALL_SIDES, B_PULSE_NEEDED | B_FRAME_EVENTS);
+    textView->SetZoom(settings->GetTextZoom());
     textView->MakeEditable(false);
     textView->SetStylable(true);
     textView->SetWordWrap(true);

@@ -119,6 +119,7 @@ private:
     void AddToHistory(const char* word);
     void ChangeSource(int32 source);
     void LookUpWord(const char* word, int32 source);
+    void LookUpGiven(const char* word);
     void StartUpdateCheck(int32 kind);
     void ReloadLibrary();
     void RestoreFocus(BView* view);

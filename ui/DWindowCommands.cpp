@@ -1,4 +1,5 @@
 // The main window's message handler: every command of the program arrives here.
+#include <cctype>
 #include <cstdio>
 
 #include "AppDefs.h"
@@ -32,6 +33,9 @@ void DWindow::MessageReceived(BMessage* message) {
         break;
     case GET_WORD:
         LookUpWord(message->GetString("term", ""), message->GetInt8("sourceNumber", 0));
+        break;
+    case LOOK_UP_WORD:
+        LookUpGiven(message->GetString("term", ""));
         break;
     case HISTORY_TERM:
         if (BMenuItem* item = mainView->historyMenu->FindMarked()) {
@@ -176,6 +180,25 @@ void DWindow::LookUpWord(const char* word, int32 source) {
     PostMessage(&change);
     PostMessage(FIND_TERM);
     wordSearchPending = true;
+}
+
+// As if the user had typed the word and pressed Return, once a running lookup has stopped or
+// the results shown have been cleared. Blanks around it (a selection often has them) go.
+void DWindow::LookUpGiven(const char* word) {
+    BString text(word);
+    int32 start = 0, end = text.Length();
+    while (start < end && isspace(static_cast<unsigned char>(text.ByteAt(start))))
+        start++;
+    while (end > start && isspace(static_cast<unsigned char>(text.ByteAt(end - 1))))
+        end--;
+    if (start == end)
+        return;
+    BString trimmed;
+    text.CopyInto(trimmed, start, end - start);
+    if (IsBusy())
+        StopAndClear();
+    mainView->termControl->SetText(trimmed.String());
+    PostMessage(FIND_TERM);
 }
 
 void DWindow::StartUpdateCheck(int32 kind) {

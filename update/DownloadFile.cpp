@@ -1,11 +1,7 @@
 #include "update/DownloadFile.h"
 
-#include <strings.h>
-
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
-#include <cstring>
+#include <memory>
 
 #include "Message.h"
 #include "NetEndpoint.h"
@@ -15,21 +11,19 @@
 #include "update/ChunkedDecoder.h"
 #include "update/CutFirstLine.h"
 #include "update/PrivateFile.h"
+#include "update/ProgressReport.h"
 #include "update/ProgressWindow.h"
+#include "update/ReplyHeader.h"
 #include "update/UrlParts.h"
 
 namespace {
 
 constexpr int32 kMaxHeaderBytes = 100000;
-constexpr int32 kBodyBufferSize = 10000;
-constexpr int32 kDefaultChunk = 4000;
-constexpr int32 kSmallestChunk = 1000;
+// A receive takes what the socket holds, up to this much: small receives cost more than
+// the bytes they bring.
+constexpr int32 kBodyBufferSize = 256 * 1024;
 // Not a result: the reply redirects to the location it names.
 constexpr int32 kRedirected = -1;
-
-bool StartsWith(const BString& line, const char* prefix) {
-    return strncasecmp(line.String(), prefix, strlen(prefix)) == 0;
-}
 
 void CloseProgress(ProgressWindow* window) {
     if (window != nullptr && window->Lock())
@@ -92,98 +86,40 @@ int32 ReceiveHeader(BNetEndpoint& endpoint, const Transfer& transfer, BString* h
     return kDownloadNoHeader;
 }
 
-bool ReadStatus(const BString& line, int32* status) {
-    int value = 0;
-    if (sscanf(line.String(), "HTTP/%*s %d %*s", &value) != 1)
-        return false;
-    *status = value;
-    return true;
-}
-
-// The location a redirect names, from the header lines before the empty one.
-bool FindLocation(BString& header, BString* location) {
-    for (BString line = CutFirstLine(header); !line.IsEmpty(); line = CutFirstLine(header)) {
-        if (!StartsWith(line, "Location:"))
-            continue;
-        line.Remove(0, 9);
-        if (line.ByteAt(0) == ' ')
-            line.Remove(0, 1);
-        *location = line;
-        return true;
-    }
-    return false;
-}
-
-// How the body of a 200 reply is framed, from its header lines.
-struct BodyFraming {
-    // -1 while unknown.
-    int64 length = -1;
-    bool chunked = false;
-};
-
-// Takes the remaining header lines; the content type becomes the file's type attribute.
-BodyFraming ReadHeaderLines(BString& header, int fd) {
-    BodyFraming framing;
-    for (BString line = CutFirstLine(header); !line.IsEmpty(); line = CutFirstLine(header)) {
-        if (StartsWith(line, "Content-Length:")) {
-            int64 length;
-            framing.length = sscanf(line.String(), "%*s %" SCNd64, &length) == 1 ? length : -1;
-        } else if (StartsWith(line, "Content-Type:")) {
-            char type[101];
-            if (sscanf(line.String(), "%*s %100s", type) == 1)
-                fs_write_attr(fd, "BEOS:TYPE", MIME_TYPE_CODE, 0, type, strlen(type) + 1);
-        } else if (StartsWith(line, "Transfer-Encoding:")) {
-            framing.chunked = line.IFindFirst("chunked") >= 0;
-        }
-    }
-    // A chunked body carries its own end; a length beside it means nothing.
-    if (framing.chunked)
-        framing.length = -1;
-    return framing;
-}
-
-// Receives the body into file, reporting each piece to the window when there is one.
+// Receives the body into file, reporting its progress to the window when there is one.
 int32 ReceiveBody(BNetEndpoint& endpoint, PrivateFile& file, const BodyFraming& framing,
                   const Transfer& transfer) {
     const int64 maxSize = transfer.limits.maxBodySize;
     if (maxSize >= 0 && framing.length > maxSize)
         return kDownloadTooLarge;
-    ProgressWindow* window = transfer.window;
-    int32 chunk = kDefaultChunk;
-    if (framing.length > 0 && window != nullptr) {
-        window->ShowExpectedSize(framing.length);
-        chunk = static_cast<int32>(
-            std::clamp<int64>(framing.length / 200, kSmallestChunk, kBodyBufferSize));
-    }
+    if (framing.length > 0 && transfer.window != nullptr)
+        transfer.window->ShowExpectedSize(framing.length);
+    ProgressReport progress(transfer.window, framing.length);
     ChunkedDecoder decoder;
     int64 remaining = framing.length;
     int64 received = 0;
-    char buffer[kBodyBufferSize];
+    const std::unique_ptr<char[]> buffer(new char[kBodyBufferSize]);
     for (;;) {
         if (remaining == 0 || decoder.Done())
             return kDownloadOk;
-        const int32 wanted =
-            remaining > 0 ? static_cast<int32>(std::min<int64>(chunk, remaining)) : chunk;
-        int32 count = Receive(endpoint, transfer, buffer, static_cast<size_t>(wanted));
+        const int32 wanted = static_cast<int32>(
+            remaining > 0 ? std::min<int64>(kBodyBufferSize, remaining) : kBodyBufferSize);
+        int32 count = Receive(endpoint, transfer, buffer.get(), static_cast<size_t>(wanted));
         if (count <= 0) {
             // Silence or a close ends a body of unknown length; the deadline cuts it short.
             const bool ended = remaining < 0 && !framing.chunked && !transfer.PastDeadline();
             return ended ? kDownloadOk : kDownloadIncompleteBody;
         }
-        if (framing.chunked && (count = decoder.Decode(buffer, count)) < 0)
+        if (framing.chunked && (count = decoder.Decode(buffer.get(), count)) < 0)
             return kDownloadIncompleteBody;
         received += count;
         if (maxSize >= 0 && received > maxSize)
             return kDownloadTooLarge;
         if (remaining > 0)
             remaining -= count;
-        if (window != nullptr) {
-            BMessage progress(PROGRESS);
-            progress.AddInt32("amount", count);
-            if (transfer.Cancelled() || window->PostMessage(&progress) != B_OK)
-                return kDownloadProgressGone;
-        }
-        if (file.Write(buffer, static_cast<size_t>(count)) != count)
+        if (!progress.Add(count, remaining == 0 || decoder.Done()))
+            return kDownloadProgressGone;
+        if (file.Write(buffer.get(), static_cast<size_t>(count)) != count)
             return kDownloadShortWrite;
     }
 }
@@ -213,7 +149,13 @@ int32 Exchange(BNetEndpoint& endpoint, const BNetAddress& address, const UrlPart
     PrivateFile file;
     if (file.Create(path) != B_OK)
         return kDownloadOpenFailed;
-    return ReceiveBody(endpoint, file, ReadHeaderLines(header, file.FD()), transfer);
+    const BodyFraming framing = ReadHeaderLines(header);
+    // The content type becomes the file's type attribute.
+    if (!framing.contentType.IsEmpty()) {
+        fs_write_attr(file.FD(), "BEOS:TYPE", MIME_TYPE_CODE, 0, framing.contentType.String(),
+                      size_t(framing.contentType.Length()) + 1);
+    }
+    return ReceiveBody(endpoint, file, framing, transfer);
 }
 
 int32 DownloadOnce(const char* url, const char* path, bool showProgress, Transfer& transfer,

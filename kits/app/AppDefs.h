@@ -7,6 +7,8 @@ enum : uint32 {
     B_ABOUT_REQUESTED = '_ABR',
     B_QUIT_REQUESTED = '_QRQ',
     B_READY_TO_RUN = '_RTR',
+    // The arguments of a start: "argc" (int32) and "argv" (strings, the program first).
+    B_ARGV_RECEIVED = '_ARG',
     B_KEY_DOWN = '_KYD',
     B_KEY_UP = '_KYU',
     B_UNMAPPED_KEY_DOWN = '_UKD',

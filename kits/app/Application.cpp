@@ -6,14 +6,34 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "AppDefs.h"
 #include "Message.h"
+#include "QuitSignals.h"
 #include "SingleLaunch.h"
 
 BApplication* be_app = nullptr;
+
+namespace {
+
+// The platform gives the application object the arguments of its start; here they are read
+// from the process, as main was given them (the program first).
+std::vector<std::string> ProcessArguments() {
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<std::string> arguments;
+    for (size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos;
+         start = end + 1)
+        arguments.push_back(text.substr(start, end - start));
+    return arguments;
+}
+
+} // namespace
 
 namespace BPrivate {
 // Starts the display server, a kit above this one. Defined there, and so present in every
@@ -48,11 +68,23 @@ BApplication::BApplication(const char* signature, status_t* error)
     // A send on a connection that the peer has closed must fail, not end the program.
     signal(SIGPIPE, SIG_IGN);
     // A second start of a single-launch program hands over to the running one and ends here.
-    fData->singleLaunch = BPrivate::SingleLaunch::Start(signature, this);
+    const std::vector<std::string> arguments = ProcessArguments();
+    fData->singleLaunch = BPrivate::SingleLaunch::Start(signature, this, arguments);
     // Opening the display takes as long as a program's reading its files and building its
     // windows: started here, it runs beside them.
     if (BPrivate::StartDisplayServer != nullptr)
         BPrivate::StartDisplayServer();
+    // Only now, as the display may hold single launch back until it is open.
+    if (fData->singleLaunch != nullptr)
+        fData->singleLaunch->Listen();
+    // The arguments of the start reach ArgvReceived as soon as the loop runs.
+    if (arguments.size() > 1) {
+        BMessage argv(B_ARGV_RECEIVED);
+        argv.AddInt32("argc", static_cast<int32>(arguments.size()));
+        for (const std::string& argument : arguments)
+            argv.AddString("argv", argument.c_str());
+        PostMessage(&argv);
+    }
     if (error != nullptr)
         *error = strncmp(fData->signature.String(), "application/", 12) == 0 ? B_OK : B_BAD_VALUE;
 }
@@ -64,7 +96,10 @@ BApplication::~BApplication() {
 }
 
 thread_id BApplication::Run() {
-    RunInCallingThread();
+    {
+        BPrivate::QuitSignals quitSignals(this);
+        RunInCallingThread();
+    }
     // A start from now on finds no instance to hand over to and runs on its own.
     fData->singleLaunch.reset();
     return find_thread(nullptr);
@@ -89,6 +124,25 @@ bool BApplication::QuitRequested() {
     }
     return allAgreed;
 }
+
+void BApplication::DispatchMessage(BMessage* message, BHandler* target) {
+    if (message == nullptr || message->what != B_ARGV_RECEIVED ||
+        (target != nullptr && target != this)) {
+        BLooper::DispatchMessage(message, target);
+        return;
+    }
+    std::vector<BString> texts;
+    const char* argument = nullptr;
+    for (int32 index = 0; message->FindString("argv", index, &argument) == B_OK; index++)
+        texts.emplace_back(argument);
+    std::vector<char*> argv;
+    for (BString& text : texts)
+        argv.push_back(const_cast<char*>(text.String()));
+    argv.push_back(nullptr);
+    ArgvReceived(static_cast<int32>(texts.size()), argv.data());
+}
+
+void BApplication::ArgvReceived(int32, char**) {}
 
 void BApplication::MessageReceived(BMessage* message) {
     if (message->what == BPrivate::B_PRIVATE_ACTIVATE_APP) {

@@ -28,6 +28,11 @@ public:
     // all agreed.
     bool QuitRequested() override;
     void MessageReceived(BMessage* message) override;
+    // B_ARGV_RECEIVED goes to ArgvReceived.
+    void DispatchMessage(BMessage* message, BHandler* target) override;
+    // The arguments of this start, when it has any beyond the program, and of every later
+    // start of a single-launch program (argv[0] is the program; argv[argc] is null).
+    virtual void ArgvReceived(int32 argc, char** argv);
 
     status_t GetAppInfo(app_info* info) const;
     const char* Signature() const;

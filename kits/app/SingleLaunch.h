@@ -1,16 +1,18 @@
 // Single launch: a program whose launch flags say B_SINGLE_LAUNCH runs once per user. Its
 // application object listens on a Unix socket named from its signature, in $XDG_RUNTIME_DIR
 // (else /tmp/verbarium-<uid>, which must be the user's and closed to others); a second start
-// connects, asks the running instance to activate its windows, and ends with status 0 before
-// it creates any window. A socket file that nobody answers on is left from a crash and is
-// replaced; only connections from the same user are heard.
+// connects, hands over its arguments and asks the running instance to activate its windows,
+// and ends with status 0 before it creates any window. A socket file that nobody answers on
+// is left from a crash and is replaced; only connections from the same user are heard.
 #pragma once
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "SupportDefs.h"
 
@@ -42,23 +44,30 @@ enum : uint32 {
 
 class SingleLaunch {
 public:
-    // For a single-launch program: when an instance already runs, hands over to it and ends
-    // the process with status 0; otherwise listens for later starts, whose requests are
-    // posted to application. Null for programs launched as often as they are started, and
-    // when the socket has no safe place (the program then runs on its own).
-    static std::unique_ptr<SingleLaunch> Start(const char* signature, BLooper* application);
+    // For a single-launch program: when an instance already runs, hands the arguments of
+    // this start (the program first) over to it and ends the process with status 0;
+    // otherwise listens for later starts, whose requests are posted to application (their
+    // arguments as B_ARGV_RECEIVED). Null for programs launched as often as they are started,
+    // and when the socket has no safe place (the program then runs on its own).
+    static std::unique_ptr<SingleLaunch> Start(const char* signature, BLooper* application,
+                                               const std::vector<std::string>& arguments);
+    // Listens from now on: once the launch gate (below) has opened, in a thread of its own.
+    void Listen();
     // Stops listening and removes the socket file.
     ~SingleLaunch();
     SingleLaunch(const SingleLaunch&) = delete;
     SingleLaunch& operator=(const SingleLaunch&) = delete;
 
 private:
-    SingleLaunch(int listener, int wakeRead, int wakeWrite, const std::string& path,
+    SingleLaunch(int startLock, int wakeRead, int wakeWrite, const std::string& path,
                  BLooper* application);
-    void Listen();
+    // Binds the socket once the launch gate opens, and lets waiting starts go on.
+    bool OpenListener();
+    void Accept();
     void Serve(int client);
 
-    int fListener;
+    int fStartLock;
+    int fListener = -1;
     int fWakeRead;
     int fWakeWrite;
     std::string fPath;
@@ -68,5 +77,11 @@ private:
     BLooper* fApplication;
     std::thread fThread;
 };
+
+// A service without which the program cannot run, and which starts beside it (the display),
+// makes single launch wait for it: ready() blocks until the service is up (true) or known to
+// be missing (false), and the socket is bound only after it said true. A start that fails for
+// want of the service thus never holds the socket. Set before the application object exists.
+void SetSingleLaunchGate(std::function<bool()> ready);
 
 } // namespace BPrivate

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include <cairo.h>
 
@@ -10,6 +11,28 @@
 #include "TextControl.h"
 
 namespace BPrivate {
+
+namespace {
+
+// Text for one line: each run of line breaks and tabs becomes one blank, and at the ends, where
+// it would only add blanks to a word copied with its line, it goes.
+std::string OneLine(std::string_view text) {
+    std::string line;
+    bool broken = false;
+    for (char c : text) {
+        if (c == '\n' || c == '\r' || c == '\t') {
+            broken = !line.empty();
+            continue;
+        }
+        if (broken)
+            line += ' ';
+        broken = false;
+        line += c;
+    }
+    return line;
+}
+
+} // namespace
 
 TextInput::TextInput(BRect frame, BTextControl* owner, uint32 resizingMode, uint32 flags)
     : BTextView(frame, "_input_", BRect(0, 0, frame.Width(), frame.Height()), resizingMode, flags),
@@ -72,10 +95,10 @@ void TextInput::FrameResized(float newWidth, float newHeight) {
 
 void TextInput::InsertText(const char* text, int32 length, int32 offset,
                            const text_run_array* runs) {
-    std::string line(text, size_t(length));
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    std::replace(line.begin(), line.end(), '\r', ' ');
-    BTextView::InsertText(line.data(), length, offset, runs);
+    const std::string line = OneLine(std::string_view(text, size_t(length)));
+    if (line.empty())
+        return;
+    BTextView::InsertText(line.data(), int32(line.size()), offset, runs);
     Modified();
 }
 

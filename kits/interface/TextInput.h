@@ -1,6 +1,6 @@
 // TextInput: the one-line text view inside a BTextControl. It keeps to one line (line breaks
-// typed or pasted become blanks), leaves Return to the control (which invokes its message, if
-// any) or to the window, and Tab to the window's keyboard navigation.
+// and tabs pasted or set become blanks), leaves Return to the control (which invokes its message,
+// if any) or to the window, and Tab to the window's keyboard navigation.
 #pragma once
 
 #include "TextView.h"

@@ -43,9 +43,9 @@ struct TextLayout::Block {
     int32 end;
     std::unique_ptr<PangoLayout, LayoutDeleter> layout;
     std::vector<Line> lines;
+    // Exact once laid out, estimated before.
     float height = 0;
     // Set once the block is part of the laid-out prefix.
-    float top = 0;
     int32 firstLine = 0;
 };
 
@@ -83,22 +83,41 @@ void TextLayout::SetWidth(float width) {
 }
 
 void TextLayout::Reset() {
+    fEstimatedCharWidth = 0;
     fBlocks = Paragraphs(0, fModel.Length());
     fPrefix = 0;
-    fEstimatedCharWidth = 0;
+    SumHeights();
 }
 
-std::vector<TextLayout::Block> TextLayout::Paragraphs(int32 start, int32 end) const {
+std::vector<TextLayout::Block> TextLayout::Paragraphs(int32 start, int32 end) {
     std::vector<Block> blocks;
     const char* text = fModel.Text().data();
     while (true) {
         const void* newline = std::memchr(text + start, '\n', size_t(end - start));
         int32 paragraphEnd = newline ? int32(static_cast<const char*>(newline) - text) : end;
         blocks.push_back(Block{start, paragraphEnd, nullptr, {}});
+        blocks.back().height = Estimate(blocks.back());
         if (!newline)
             return blocks;
         start = paragraphEnd + 1;
     }
+}
+
+void TextLayout::SumHeights() {
+    std::vector<double> heights;
+    heights.reserve(fBlocks.size());
+    for (const Block& block : fBlocks)
+        heights.push_back(block.height);
+    fHeights.Assign(heights);
+}
+
+void TextLayout::SetHeight(size_t index, float height) {
+    fHeights.Add(index, double(height) - double(fBlocks[index].height));
+    fBlocks[index].height = height;
+}
+
+float TextLayout::Top(size_t index) const {
+    return float(fHeights.Before(index));
 }
 
 bool TextLayout::IsParagraphEnd(const Block& block) const {
@@ -127,11 +146,17 @@ void TextLayout::TextChanged(int32 offset, int32 removed, int32 inserted) {
     }
     if (replacement.size() == last - first + 1) {
         // Restyling, or typing within a paragraph: the blocks stay where they are.
-        std::move(replacement.begin(), replacement.end(), fBlocks.begin() + first);
+        for (size_t i = 0; i < replacement.size(); i++) {
+            const float height = replacement[i].height;
+            replacement[i].height = fBlocks[first + i].height;
+            fBlocks[first + i] = std::move(replacement[i]);
+            SetHeight(first + i, height);
+        }
     } else {
         fBlocks.erase(fBlocks.begin() + first, fBlocks.begin() + last + 1);
         fBlocks.insert(fBlocks.begin() + first, std::make_move_iterator(replacement.begin()),
                        std::make_move_iterator(replacement.end()));
+        SumHeights();
     }
     fPrefix = std::min(fPrefix, first);
 }
@@ -214,11 +239,19 @@ void TextLayout::LayOut(size_t index) {
         }
         int32 paragraphEnd = block.end;
         block.end = cut;
-        fBlocks.insert(fBlocks.begin() + index + 1, Block{cut, paragraphEnd, nullptr, {}});
+        Block rest{cut, paragraphEnd, nullptr, {}};
+        rest.height = Estimate(rest);
+        fBlocks.insert(fBlocks.begin() + index + 1, std::move(rest));
     }
     Block& laidOut = fBlocks[index];
     const Line& lastLine = laidOut.lines.back();
-    laidOut.height = lastLine.top + lastLine.height;
+    const float height = lastLine.top + lastLine.height;
+    if (piece) {
+        laidOut.height = height;
+        SumHeights();
+    } else {
+        SetHeight(index, height);
+    }
 }
 
 bool TextLayout::ExtendPrefix() {
@@ -228,10 +261,8 @@ bool TextLayout::ExtendPrefix() {
     Block& block = fBlocks[fPrefix];
     if (fPrefix > 0) {
         const Block& previous = fBlocks[fPrefix - 1];
-        block.top = previous.top + previous.height;
         block.firstLine = previous.firstLine + int32(previous.lines.size());
     } else {
-        block.top = 0;
         block.firstLine = 0;
     }
     fPrefix++;
@@ -249,28 +280,31 @@ size_t TextLayout::BlockAtLine(int32 line) {
     return std::max(after - fBlocks.begin() - 1, std::ptrdiff_t(0));
 }
 
+// A block found by position is laid out, which may change its height (or cut it into pieces)
+// and with it where the blocks after it lie, but not where it starts: so the search is made
+// again until it ends at a laid-out block.
 size_t TextLayout::BlockAtY(float y) {
-    while (fPrefix == 0 || fBlocks[fPrefix - 1].top + fBlocks[fPrefix - 1].height <= y) {
-        if (!ExtendPrefix())
-            break;
+    while (true) {
+        const size_t index = std::min(fHeights.IndexAt(std::max(y, 0.0f)), fBlocks.size() - 1);
+        if (fBlocks[index].layout)
+            return index;
+        LayOut(index);
     }
-    auto after = std::upper_bound(fBlocks.begin(), fBlocks.begin() + fPrefix, y,
-                                  [](float value, const Block& b) { return value < b.top; });
-    return std::max(after - fBlocks.begin() - 1, std::ptrdiff_t(0));
 }
 
 size_t TextLayout::BlockAtOffset(int32 offset) {
-    while (fPrefix == 0 || (fPrefix < fBlocks.size() && fBlocks[fPrefix].start <= offset)) {
-        if (!ExtendPrefix())
-            break;
+    while (true) {
+        auto after = std::upper_bound(fBlocks.begin(), fBlocks.end(), offset,
+                                      [](int32 value, const Block& b) { return value < b.start; });
+        const size_t index = size_t(std::max(after - fBlocks.begin() - 1, std::ptrdiff_t(0)));
+        if (fBlocks[index].layout)
+            return index;
+        LayOut(index);
     }
-    auto after = std::upper_bound(fBlocks.begin(), fBlocks.begin() + fPrefix, offset,
-                                  [](int32 value, const Block& b) { return value < b.start; });
-    return std::max(after - fBlocks.begin() - 1, std::ptrdiff_t(0));
 }
 
 size_t TextLayout::LineInBlockAtY(const Block& block, float y) const {
-    auto after = std::upper_bound(block.lines.begin(), block.lines.end(), y - block.top,
+    auto after = std::upper_bound(block.lines.begin(), block.lines.end(), y,
                                   [](float value, const Line& line) { return value < line.top; });
     return std::max(after - block.lines.begin() - 1, std::ptrdiff_t(0));
 }
@@ -294,13 +328,24 @@ int32 TextLayout::CountLines() {
 
 int32 TextLayout::LineAt(int32 offset) {
     offset = std::clamp(offset, int32(0), fModel.Length());
-    const Block& block = fBlocks[BlockAtOffset(offset)];
+    const Block& block = fBlocks[CountLinesThrough(BlockAtOffset(offset))];
     return block.firstLine + int32(LineInBlockAtOffset(block, offset));
 }
 
 int32 TextLayout::LineAt(float y) {
-    const Block& block = fBlocks[BlockAtY(y)];
-    return block.firstLine + int32(LineInBlockAtY(block, y));
+    // Laying out the blocks before the one found moves it: found again until it stays.
+    size_t index = BlockAtY(y);
+    while (index >= fPrefix) {
+        CountLinesThrough(index);
+        index = BlockAtY(y);
+    }
+    return fBlocks[index].firstLine + int32(LineInBlockAtY(fBlocks[index], y - Top(index)));
+}
+
+size_t TextLayout::CountLinesThrough(size_t index) {
+    while (fPrefix <= index && ExtendPrefix()) {
+    }
+    return index;
 }
 
 int32 TextLayout::LineStart(int32 line) {
@@ -316,9 +361,10 @@ int32 TextLayout::LineEnd(int32 line) {
 }
 
 float TextLayout::LineTop(int32 line) {
-    const Block& block = fBlocks[BlockAtLine(line)];
+    const size_t blockIndex = BlockAtLine(line);
+    const Block& block = fBlocks[blockIndex];
     size_t index = size_t(std::clamp(line - block.firstLine, 0, int32(block.lines.size()) - 1));
-    return block.top + block.lines[index].top;
+    return Top(blockIndex) + block.lines[index].top;
 }
 
 float TextLayout::LineHeight(int32 line) {
@@ -330,12 +376,10 @@ float TextLayout::LineHeight(int32 line) {
 float TextLayout::Height() {
     while (ExtendPrefix()) {
     }
-    return fBlocks.back().top + fBlocks.back().height;
+    return float(fHeights.Total());
 }
 
 float TextLayout::Estimate(const Block& block) {
-    if (block.layout)
-        return block.height;
     if (fEstimatedCharWidth <= 0) {
         const char sample[] = "the quick brown fox jumps over the lazy dog";
         PangoLayout* layout = pango_layout_new(fContext);
@@ -359,20 +403,18 @@ float TextLayout::Estimate(const Block& block) {
 float TextLayout::EstimatedHeight() {
     if (fPrefix == 0)
         ExtendPrefix();
-    const Block& last = fBlocks[fPrefix - 1];
-    float height = last.top + last.height;
-    for (size_t i = fPrefix; i < fBlocks.size(); i++)
-        height += Estimate(fBlocks[i]);
-    return height;
+    return float(fHeights.Total());
 }
 
 int32 TextLayout::OffsetAt(BPoint point) {
     if (point.y < 0)
         return 0;
-    const Block& block = fBlocks[BlockAtY(point.y)];
-    if (point.y >= block.top + block.height)
+    const size_t blockIndex = BlockAtY(point.y);
+    const Block& block = fBlocks[blockIndex];
+    const float top = Top(blockIndex);
+    if (point.y >= top + block.height)
         return fModel.Length();
-    size_t lineIndex = LineInBlockAtY(block, point.y);
+    size_t lineIndex = LineInBlockAtY(block, point.y - top);
     const Line& line = block.lines[lineIndex];
     int index = 0, trailing = 0;
     pango_layout_line_x_to_index(line.line, int((point.x - line.x) * PANGO_SCALE), &index,
@@ -395,7 +437,8 @@ int32 TextLayout::OffsetAt(BPoint point) {
 
 BPoint TextLayout::PointAt(int32 offset, float* height) {
     offset = std::clamp(offset, int32(0), fModel.Length());
-    const Block& block = fBlocks[BlockAtOffset(offset)];
+    const size_t blockIndex = BlockAtOffset(offset);
+    const Block& block = fBlocks[blockIndex];
     const Line& line = block.lines[LineInBlockAtOffset(block, offset)];
     const char* text = pango_layout_get_text(block.layout.get());
     int32 index = offset - block.start;
@@ -405,10 +448,10 @@ BPoint TextLayout::PointAt(int32 offset, float* height) {
     pango_layout_line_index_to_x(line.line, index, FALSE, &x);
     if (height)
         *height = line.height;
-    return BPoint(line.x + FromPango(x), block.top + line.top);
+    return BPoint(line.x + FromPango(x), Top(blockIndex) + line.top);
 }
 
-void TextLayout::DrawSelection(cairo_t* cr, const Block& block, size_t lineIndex,
+void TextLayout::DrawSelection(cairo_t* cr, const Block& block, float top, size_t lineIndex,
                                int32 selectionStart, int32 selectionEnd,
                                rgb_color highlight) const {
     const Line& line = block.lines[lineIndex];
@@ -420,9 +463,9 @@ void TextLayout::DrawSelection(cairo_t* cr, const Block& block, size_t lineIndex
     int count = 0;
     pango_layout_line_get_x_ranges(line.line, start - block.start, end - block.start, &ranges,
                                    &count);
-    const float top = block.top + line.top;
+    const float lineTop = top + line.top;
     for (int i = 0; i < count; i++) {
-        cairo_rectangle(cr, FromPango(ranges[2 * i]), top,
+        cairo_rectangle(cr, FromPango(ranges[2 * i]), lineTop,
                         FromPango(ranges[2 * i + 1] - ranges[2 * i]), line.height);
     }
     cairo_set_source_rgb(cr, highlight.red / 255.0, highlight.green / 255.0,
@@ -433,21 +476,22 @@ void TextLayout::DrawSelection(cairo_t* cr, const Block& block, size_t lineIndex
 
 void TextLayout::Draw(cairo_t* cr, float top, float bottom, int32 selectionStart,
                       int32 selectionEnd, rgb_color highlight) {
+    // Only what is shown is laid out: blocks before and after keep their estimates.
     for (size_t b = BlockAtY(top); b < fBlocks.size(); b++) {
-        if (b >= fPrefix && !ExtendPrefix())
-            break;
+        LayOut(b);
         const Block& block = fBlocks[b];
-        if (block.top > bottom)
+        const float blockTop = Top(b);
+        if (blockTop > bottom)
             break;
         for (size_t i = 0; i < block.lines.size(); i++) {
             const Line& line = block.lines[i];
-            float lineTop = block.top + line.top;
+            float lineTop = blockTop + line.top;
             if (lineTop > bottom)
                 break;
             if (lineTop + line.height < top)
                 continue;
             if (selectionStart < selectionEnd)
-                DrawSelection(cr, block, i, selectionStart, selectionEnd, highlight);
+                DrawSelection(cr, block, blockTop, i, selectionStart, selectionEnd, highlight);
             cairo_set_source_rgb(cr, 0, 0, 0);
             cairo_move_to(cr, line.x, lineTop + line.baseline);
             pango_cairo_show_layout_line(cr, line.line);

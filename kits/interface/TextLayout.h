@@ -1,11 +1,14 @@
 // TextLayout: lines, positions and drawing of a TextModel's text, with pango.
 //
 // Shaping a long text in one pango layout takes seconds, so the text is cut into blocks, one
-// per paragraph, and each block is laid out only when a question reaches it: drawing the
-// first screen of a long text lays out its first paragraphs and nothing else. Wrapped
-// paragraphs longer than a few kilobytes are laid out in pieces that end at a line start, so
-// a single huge paragraph is no slower. Blocks are laid out in order; the laid-out ones form a
-// prefix whose positions are exact, and the height of the rest is estimated.
+// per paragraph, and each block is laid out only when a question reaches it: drawing any
+// screen of a long text lays out the paragraphs it shows and nothing else. Wrapped paragraphs
+// longer than a few kilobytes are laid out in pieces that end at a line start, so a single
+// huge paragraph is no slower. A block that is not laid out has an estimated height, and a
+// block lies below the heights, exact or estimated, of the blocks before it (kept in a tree of
+// sums, so that finding the block at a height or the top of a block takes logarithmic time):
+// a question by position or offset lays out only the block it finds. Line numbers are exact:
+// a question by line lays out every block before the line.
 //
 // Coordinates are those of the text: (0, 0) is the left top of the first line. Offsets are
 // the model's byte offsets; a byte that is not valid UTF-8 is shaped as one placeholder
@@ -18,6 +21,7 @@
 
 #include "GraphicsDefs.h"
 #include "Point.h"
+#include "PrefixSums.h"
 #include "TextModel.h"
 
 typedef struct _cairo cairo_t;
@@ -77,7 +81,11 @@ private:
         void operator()(PangoLayout* layout) const;
     };
 
-    std::vector<Block> Paragraphs(int32 start, int32 end) const;
+    // The paragraphs of [start, end) as blocks with estimated heights.
+    std::vector<Block> Paragraphs(int32 start, int32 end);
+    void SumHeights();
+    void SetHeight(size_t index, float height);
+    float Top(size_t index) const;
     bool IsParagraphEnd(const Block& block) const;
     // The style runs over [start, end) as pango attributes, relative to start.
     PangoAttrList* StyleAttributes(int32 start, int32 end) const;
@@ -87,19 +95,23 @@ private:
     size_t BlockAtLine(int32 line);
     size_t BlockAtY(float y);
     size_t BlockAtOffset(int32 offset);
+    // Lays out the blocks up to index, so that its first line is known; returns index.
+    size_t CountLinesThrough(size_t index);
     size_t LineInBlockAtY(const Block& block, float y) const;
     size_t LineInBlockAtOffset(const Block& block, int32 offset) const;
     int32 LineEndInBlock(const Block& block, size_t line) const;
     float Estimate(const Block& block);
-    void DrawSelection(cairo_t* cr, const Block& block, size_t line, int32 selectionStart,
-                       int32 selectionEnd, rgb_color highlight) const;
+    void DrawSelection(cairo_t* cr, const Block& block, float top, size_t line,
+                       int32 selectionStart, int32 selectionEnd, rgb_color highlight) const;
 
     const TextModel& fModel;
     PangoFontMap* fFontMap;
     PangoContext* fContext;
     float fWidth = 0;
     std::vector<Block> fBlocks;
-    // Blocks before this index are laid out and have their top and first line set.
+    // The blocks' heights, for their tops.
+    PrefixSums fHeights;
+    // Blocks before this index are laid out and have their first line set.
     size_t fPrefix = 0;
     // Average character width and line height for estimates; measured when first needed.
     float fEstimatedCharWidth = 0;

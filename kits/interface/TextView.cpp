@@ -10,9 +10,9 @@
 #include <cairo.h>
 
 #include "AppDefs.h"
-#include "Clipboard.h"
 #include "ControlLook.h"
 #include "Cursor.h"
+#include "DisplayServer.h"
 #include "Message.h"
 #include "ScrollBar.h"
 #include "ScrollView.h"
@@ -20,6 +20,8 @@
 #include "TextModel.h"
 #include "Window.h"
 
+using BPrivate::DisplayServer;
+using BPrivate::Selection;
 using BPrivate::StyleRun;
 using BPrivate::TextStyle;
 
@@ -46,6 +48,40 @@ CharacterClass ClassOf(char byte) {
     if (value == ' ' || value == '\t' || value == '\n' || value == '\r')
         return kBlank;
     return kOtherCharacter;
+}
+
+enum class EditAction { kNone, kCut, kCopy, kPaste, kSelectAll, kNotTyped };
+
+// The editing keys of both conventions that users bring along: the platform's Command (Alt)
+// with C, X, V and A, and the Linux desktop's Control with the same letters, Shift+Insert,
+// Control+Insert and Shift+Delete. Any other key held with Command, and any other character
+// held with Control, is not typed: it is left to the window.
+EditAction EditActionFor(char byte, uint32 modifiers) {
+    const bool command = (modifiers & B_COMMAND_KEY) != 0;
+    const bool control = (modifiers & B_CONTROL_KEY) != 0;
+    const bool shift = (modifiers & B_SHIFT_KEY) != 0;
+    if (!command && (byte == B_INSERT || byte == B_DELETE)) {
+        if (byte == B_INSERT && shift && !control)
+            return EditAction::kPaste;
+        if (byte == B_INSERT && control && !shift)
+            return EditAction::kCopy;
+        if (byte == B_DELETE && shift && !control)
+            return EditAction::kCut;
+        return EditAction::kNone;
+    }
+    if (!command && !control)
+        return EditAction::kNone;
+    switch (std::tolower(uint8(byte))) {
+    case 'c':
+        return EditAction::kCopy;
+    case 'x':
+        return EditAction::kCut;
+    case 'v':
+        return EditAction::kPaste;
+    case 'a':
+        return EditAction::kSelectAll;
+    }
+    return command || uint8(byte) >= B_SPACE ? EditAction::kNotTyped : EditAction::kNone;
 }
 
 } // namespace
@@ -326,6 +362,7 @@ void BTextView::MoveCaret(int32 offset, bool extend) {
         int32 anchor = fAnchor;
         Select(anchor, offset);
         fAnchor = anchor;
+        ClaimPrimarySelection();
     }
     ScrollToOffset(offset);
 }
@@ -436,7 +473,13 @@ void BTextView::ScrollToSelection() {
     ScrollToOffset(fSelectionStart == fAnchor ? fSelectionEnd : fSelectionStart);
 }
 
-// Clipboard.
+// The clipboard and the primary selection, which the display server shares with the other
+// programs of the desktop. What the user selects becomes the primary selection; selections
+// that the program makes (a completion, the text of a field coming to the focus) do not.
+
+std::string BTextView::SelectedText() const {
+    return fModel->Text().substr(size_t(fSelectionStart), size_t(fSelectionEnd - fSelectionStart));
+}
 
 void BTextView::Cut() {
     if (!fEditable)
@@ -446,27 +489,46 @@ void BTextView::Cut() {
 }
 
 void BTextView::Copy() {
-    if (fSelectionStart < fSelectionEnd) {
-        BPrivate::Clipboard::SetText(
-            std::string_view(fModel->Text())
-                .substr(size_t(fSelectionStart), size_t(fSelectionEnd - fSelectionStart)));
-    }
+    if (fSelectionStart < fSelectionEnd)
+        DisplayServer::Default()->SetSelectionText(Selection::Clipboard, SelectedText());
 }
 
 void BTextView::Paste() {
     if (!fEditable)
         return;
-    std::string text = BPrivate::Clipboard::Text();
+    std::string text = DisplayServer::Default()->SelectionText(Selection::Clipboard);
     ReplaceSelection(text.data(), int32(text.size()));
+}
+
+void BTextView::ClaimPrimarySelection() {
+    if (fSelectionStart < fSelectionEnd)
+        DisplayServer::Default()->SetSelectionText(Selection::Primary, SelectedText());
+}
+
+void BTextView::PastePrimarySelection(int32 offset) {
+    std::string text = DisplayServer::Default()->SelectionText(Selection::Primary);
+    Select(offset, offset);
+    ReplaceSelection(text.data(), int32(text.size()));
+}
+
+void BTextView::SelectAllByUser() {
+    if (!fSelectable)
+        return;
+    SelectAll();
+    ClaimPrimarySelection();
 }
 
 void BTextView::ReplaceSelection(const char* text, int32 length) {
     int32 start = fSelectionStart;
     if (fSelectionStart < fSelectionEnd)
         DeleteText(fSelectionStart, fSelectionEnd);
+    // A subclass may insert other bytes than it was given (a field turns line breaks into
+    // blanks), so the caret goes after what was inserted.
+    const int32 before = TextLength();
     if (length > 0)
         InsertText(text, length, start, nullptr);
-    Select(start + length, start + length);
+    const int32 end = start + TextLength() - before;
+    Select(end, end);
     ScrollToSelection();
 }
 
@@ -525,6 +587,12 @@ uint32 BTextView::CurrentModifiers() const {
     return modifiers();
 }
 
+uint32 BTextView::CurrentButtons() const {
+    BMessage* message = Window() ? Window()->CurrentMessage() : nullptr;
+    const int32 primary = B_PRIMARY_MOUSE_BUTTON;
+    return uint32(message ? message->GetInt32("buttons", primary) : primary);
+}
+
 int32 BTextView::CurrentClicks() const {
     BMessage* message = Window() ? Window()->CurrentMessage() : nullptr;
     return message ? message->GetInt32("clicks", 1) : 1;
@@ -536,6 +604,13 @@ void BTextView::MouseDown(BPoint where) {
     if (!IsFocus())
         MakeFocus(true);
     const int32 offset = OffsetAt(where);
+    // The middle button pastes the primary selection at the click, as X users expect.
+    if (CurrentButtons() & B_TERTIARY_MOUSE_BUTTON) {
+        if (fEditable)
+            PastePrimarySelection(offset);
+        return;
+    }
+    fClaimOnRelease = (CurrentButtons() & B_PRIMARY_MOUSE_BUTTON) != 0;
     const int32 clicks = CurrentClicks();
     int32 start = offset, end = offset;
     if (clicks == 2) {
@@ -574,33 +649,30 @@ void BTextView::ExtendTracking(BPoint where) {
     ScrollToOffset(offset);
 }
 
-bool BTextView::HandleShortcut(char key) {
-    switch (std::tolower(uint8(key))) {
-    case 'c':
-        Copy();
-        return true;
-    case 'x':
-        Cut();
-        return true;
-    case 'v':
-        Paste();
-        return true;
-    case 'a':
-        if (fSelectable)
-            SelectAll();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void BTextView::KeyDown(const char* bytes, int32 numBytes) {
     const uint32 modifierKeys = CurrentModifiers();
-    if ((modifierKeys & B_COMMAND_KEY) && HandleShortcut(bytes[0]))
+    switch (EditActionFor(bytes[0], modifierKeys)) {
+    case EditAction::kCut:
+        Cut();
         return;
+    case EditAction::kCopy:
+        Copy();
+        return;
+    case EditAction::kPaste:
+        Paste();
+        return;
+    case EditAction::kSelectAll:
+        SelectAllByUser();
+        return;
+    case EditAction::kNotTyped:
+        BView::KeyDown(bytes, numBytes);
+        return;
+    case EditAction::kNone:
+        break;
+    }
     if (!fEditable && (modifierKeys & B_COMMAND_KEY) == 0 && ScrollByKey(bytes[0]))
         return;
-    if (!fEditable || (modifierKeys & B_COMMAND_KEY)) {
+    if (!fEditable) {
         BView::KeyDown(bytes, numBytes);
         return;
     }
@@ -707,8 +779,7 @@ void BTextView::MessageReceived(BMessage* message) {
         Paste();
         break;
     case B_SELECT_ALL:
-        if (fSelectable)
-            SelectAll();
+        SelectAllByUser();
         break;
     case B_MOUSE_MOVED:
         // Tracking lives here rather than in MouseMoved, so that subclasses that take
@@ -722,6 +793,10 @@ void BTextView::MessageReceived(BMessage* message) {
         break;
     case B_MOUSE_UP:
         fTracking = 0;
+        if (fClaimOnRelease) {
+            fClaimOnRelease = false;
+            ClaimPrimarySelection();
+        }
         BView::MessageReceived(message);
         break;
     case B_MOUSE_WHEEL_CHANGED: {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "View.h"
 
@@ -103,7 +104,7 @@ public:
     void ScrollToOffset(int32 offset);
     void ScrollToSelection();
 
-    // The kit's clipboard.
+    // The desktop's clipboard.
     void Cut();
     void Copy();
     void Paste();
@@ -133,7 +134,11 @@ private:
     int32 LineOffset(int32 offset, int32 lines) const;
     void WordAt(int32 offset, int32* start, int32* end) const;
     void ExtendTracking(BPoint where);
-    bool HandleShortcut(char key);
+    std::string SelectedText() const;
+    // Offers the selection, when there is one, as the desktop's primary selection.
+    void ClaimPrimarySelection();
+    void PastePrimarySelection(int32 offset);
+    void SelectAllByUser();
     void ScrollToPoint(BPoint point, float height);
     void ScrollTextBy(float dy);
     bool ScrollByKey(char key);
@@ -141,6 +146,7 @@ private:
     void UpdateScrollBar();
     uint32 CurrentModifiers() const;
     int32 CurrentClicks() const;
+    uint32 CurrentButtons() const;
 
     std::unique_ptr<BPrivate::TextModel> fModel;
     std::unique_ptr<BPrivate::TextLayout> fLayout;
@@ -157,6 +163,8 @@ private:
     int32 fTracking = 0;
     int32 fTrackStart = 0;
     int32 fTrackEnd = 0;
+    // A press of the primary button selected: its release offers the selection.
+    bool fClaimOnRelease = false;
     // The scrolled height last given to the scroll bar.
     float fScrollHeight = -1;
     // The view's width, which the text rectangle's right edge follows.

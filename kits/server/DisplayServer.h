@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Rect.h"
 #include "String.h"
@@ -24,6 +25,10 @@ class BLooper;
 namespace BPrivate {
 
 struct CursorShape;
+
+// The desktop's two shared texts: the clipboard (copy and paste) and, on X11 and Wayland, the
+// primary selection (the text selected last, which a middle click pastes).
+enum class Selection { Clipboard, Primary };
 
 struct NativeWindowSpec {
     // The content area in screen coordinates; its size is Width() by Height() units.
@@ -71,6 +76,12 @@ public:
 
     // Pixels per unit, the same for every window; fixed once the display is open.
     virtual float Scale() = 0;
+    // Offers text (UTF-8) to every client of the display as the selection's content.
+    virtual void SetSelectionText(Selection selection, std::string text) = 0;
+    // The text that the selection's owner, this process or another, holds; "" when nobody
+    // holds text. Waits for the owner's answer (a second at most).
+    virtual std::string SelectionText(Selection selection) = 0;
+
     virtual void Beep() = 0;
     virtual uint32 Modifiers() = 0;
     virtual BRect ScreenFrame() = 0;

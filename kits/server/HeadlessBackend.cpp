@@ -152,6 +152,16 @@ void HeadlessBackend::UpdateSynced(uint32, int64 syncId) {
 
 void HeadlessBackend::SetIcon(const uint8*, int32, int32) {}
 
+void HeadlessBackend::SetSelectionText(Selection selection, std::string text) {
+    WaitLocker locker(fCondition);
+    fSelections[static_cast<int>(selection)] = std::move(text);
+}
+
+std::string HeadlessBackend::SelectionText(Selection selection) {
+    WaitLocker locker(fCondition);
+    return fSelections[static_cast<int>(selection)];
+}
+
 void HeadlessBackend::Beep() {
     WaitLocker locker(fCondition);
     fBeeps++;

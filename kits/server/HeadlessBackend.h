@@ -30,6 +30,8 @@ public:
                  int32 stride) override;
     void UpdateSynced(uint32 token, int64 syncId) override;
     void SetIcon(const uint8* rgba, int32 width, int32 height) override;
+    void SetSelectionText(Selection selection, std::string text) override;
+    std::string SelectionText(Selection selection) override;
     void Beep() override;
     uint32 Modifiers() override;
     BRect ScreenFrame() override;
@@ -83,6 +85,8 @@ private:
     uint32 fModifiers = 0;
     float fScale = 1;
     int32 fBeeps = 0;
+    // The process's own clipboard and primary selection, as no other client shares them.
+    std::string fSelections[2];
     int64 fNextSync = 1;
     // Syncs answered by their windows.
     std::vector<int64> fSynced;

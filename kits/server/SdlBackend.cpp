@@ -14,6 +14,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,7 +30,9 @@
 #include "InputMessages.h"
 #include "ScreenPlacement.h"
 #include "SdlEvents.h"
+#include "SdlWayland.h"
 #include "SdlX11.h"
+#include "SingleLaunch.h"
 #include "WaitCondition.h"
 #include "WindowTable.h"
 
@@ -50,6 +54,10 @@ struct SdlWindow {
     SDL_Point maximisedSize{0, 0};
     std::shared_ptr<const CursorShape> shape;
     SDL_Cursor* cursor = nullptr;
+    // On Wayland, where images go through a renderer; destroyed before the window.
+    std::unique_ptr<RendererImage> rendered;
+    // A window that cannot be drawn on says so once, not at every frame.
+    bool undrawableReported = false;
     // The last image presented, kept to repaint exposed parts.
     std::vector<uint8> image;
     int32 width = 0;
@@ -72,6 +80,9 @@ public:
     void Start();
     // Closes the windows and ends SDL; later requests are dropped.
     void Stop();
+    // Waits until SDL is ready; false when the server stopped first (a display that cannot be
+    // opened ends the process instead).
+    bool WaitUntilOpen();
 
     uint32 CreateWindow(BLooper* target, const NativeWindowSpec& request) override;
     void DestroyWindow(uint32 token) override;
@@ -87,6 +98,8 @@ public:
                  int32 stride) override;
     void UpdateSynced(uint32, int64) override {}
     void SetIcon(const uint8* rgba, int32 width, int32 height) override;
+    void SetSelectionText(Selection selection, std::string text) override;
+    std::string SelectionText(Selection selection) override;
     void Beep() override;
     uint32 Modifiers() override { return fEvents.Modifiers(); }
     BRect ScreenFrame() override;
@@ -99,11 +112,11 @@ private:
     void Run();
     bool Initialise();
     // Server thread, once SDL is initialised: the factor the user's settings ask for.
-    float ReadScale();
+    float ReadScale(float outputScale);
     // A length or position in units as SDL's coordinates.
     int SdlLength(float units) const { return ToPixels(units, fSdlScale); }
-    // Queues work for the server thread.
-    void Request(std::function<void()> work);
+    // Queues work for the server thread; false once the server has stopped.
+    bool Request(std::function<void()> work);
     // With fCondition held, once SDL is ready: wakes the server thread.
     void PostWake();
     void RunRequests();
@@ -114,6 +127,8 @@ private:
     // Server thread only: the window of a token, null when it is gone.
     SdlWindow* Find(uint32 token);
     void Blit(SdlWindow& window);
+    void BlitToSurface(SdlWindow& window);
+    void ReportUndrawable(SdlWindow& window);
     void ShowImage(uint32 token);
     void ApplyIcon(SDL_Window* window);
     void ApplyCursor(SdlWindow& window);
@@ -121,6 +136,8 @@ private:
 
     WindowTable fWindows;
     SdlEvents fEvents{fWindows};
+    // The video drivers SDL may choose from, comma-separated.
+    std::string fDrivers;
     std::thread fThread;
     Uint32 fRequestEvent = 0;
 
@@ -133,9 +150,11 @@ private:
     std::map<uint32, PendingImage> fPending;
     // The screens' frames in units, the main one first.
     std::vector<BRect> fScreens;
-    // Pixels per unit, and SDL's coordinates per unit (SDL counts in pixels on X11).
+    // Pixels per unit, and SDL's coordinates per unit (SDL counts in pixels on X11, in points
+    // of the output scale on Wayland).
     float fScale = 1;
     float fSdlScale = 1;
+    bool fWayland = false;
     bool fStopped = false;
 
     // Server thread only.
@@ -145,12 +164,29 @@ private:
     int32 fIconSize = 0;
 };
 
-// Server thread: there is no display to show windows on.
-[[noreturn]] void FailToOpen() {
-    fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
+// There is no display to show windows on: one line says why, and the process ends at once.
+[[noreturn]] void FailToOpen(const std::string& reason) {
+    fprintf(stderr, "Cannot open the display%s\n", reason.c_str());
     // The other threads go on using the process's objects: end it without destroying them.
     fflush(nullptr);
     _exit(1);
+}
+
+// The drivers of the displays that the environment names: SDL would otherwise fall back to
+// drivers that show nothing (offscreen, dummy) or take over the console (KMS). A driver that
+// the user names in SDL_VIDEODRIVER is theirs to choose. Empty when there is none.
+std::string DisplayDrivers() {
+    const char* chosen = getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && chosen[0] != '\0')
+        return chosen;
+    std::string drivers;
+    const char* x11 = getenv("DISPLAY");
+    if (x11 != nullptr && x11[0] != '\0')
+        drivers = "x11";
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if (wayland != nullptr && wayland[0] != '\0')
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
 }
 
 // Closes the display connection before the process's other exit work, which might tear
@@ -159,12 +195,25 @@ void StopAtExit() {
     static_cast<SdlDisplay*>(DisplayServer::Default())->Stop();
 }
 
+// " (DISPLAY=:1)": the displays the environment names, for a message.
+std::string NamedDisplays() {
+    std::string names;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = getenv(variable);
+        if (value != nullptr && value[0] != '\0')
+            names += std::string(names.empty() ? " (" : ", ") + variable + "=" + value;
+    }
+    return names.empty() ? names : names + ")";
+}
+
 } // namespace
 
 DisplayServer* StartSdlBackend() {
     auto* display = new SdlDisplay;
     display->Start();
     atexit(StopAtExit);
+    // A start whose display fails must not take the single-launch socket from one that works.
+    SetSingleLaunchGate([display] { return display->WaitUntilOpen(); });
     return display;
 }
 
@@ -181,7 +230,16 @@ void SdlDisplay::Start() {
     // moment: see ReadFontConfiguration in PangoText.cpp).
     setlocale(LC_ALL, "");
     setlocale(LC_NUMERIC, "C");
+    fDrivers = DisplayDrivers();
+    if (fDrivers.empty())
+        FailToOpen(": neither DISPLAY nor WAYLAND_DISPLAY is set");
     fThread = std::thread([this] { Run(); });
+}
+
+bool SdlDisplay::WaitUntilOpen() {
+    WaitLocker locker(fCondition);
+    fCondition.WaitUntil([&] { return fReady || fStopped; });
+    return fReady;
 }
 
 bool SdlDisplay::Initialise() {
@@ -192,13 +250,16 @@ bool SdlDisplay::Initialise() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, fDrivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return false;
     fRequestEvent = SDL_RegisterEvents(1);
     if (fRequestEvent == static_cast<Uint32>(-1))
         return false;
-    fScale = ReadScale();
-    fSdlScale = fScale;
+    fWayland = OnWayland();
+    const float outputScale = fWayland ? WaylandOutputScale() : 1;
+    fScale = ReadScale(outputScale);
+    fSdlScale = fScale / outputScale;
     fEvents.SetScale(fSdlScale);
     for (int display = 0; display < SDL_GetNumVideoDisplays(); display++) {
         SDL_Rect bounds;
@@ -211,14 +272,14 @@ bool SdlDisplay::Initialise() {
     return true;
 }
 
-float SdlDisplay::ReadScale() {
+float SdlDisplay::ReadScale(float outputScale) {
     const std::string dpi = ResourceValue(ReadXResources().c_str(), "Xft.dpi");
-    return ScaleFromSettings(getenv("GDK_SCALE"), dpi.c_str(), 1);
+    return ScaleFromSettings(getenv("GDK_SCALE"), dpi.c_str(), outputScale);
 }
 
 void SdlDisplay::Run() {
     if (!Initialise())
-        FailToOpen();
+        FailToOpen(NamedDisplays() + ": " + SDL_GetError());
     {
         WaitLocker locker(fCondition);
         fReady = true;
@@ -243,6 +304,7 @@ void SdlDisplay::Run() {
     for (auto& [token, native] : fNative) {
         if (native.cursor != nullptr)
             SDL_FreeCursor(native.cursor);
+        native.rendered.reset();
         SDL_DestroyWindow(native.window);
     }
     SDL_Quit();
@@ -254,6 +316,8 @@ void SdlDisplay::Stop() {
         if (fStopped)
             return;
         fStopped = true;
+        // Whoever waits for an answer of the server thread gets none now.
+        fCondition.Broadcast();
         // Before SDL is ready the server thread finds fStopped set once it is.
         if (fReady)
             PostWake();
@@ -265,15 +329,16 @@ void SdlDisplay::Stop() {
 
 // Requests.
 
-void SdlDisplay::Request(std::function<void()> work) {
+bool SdlDisplay::Request(std::function<void()> work) {
     WaitLocker locker(fCondition);
     if (fStopped)
-        return;
+        return false;
     fRequests.push_back(std::move(work));
     if (!fReady || fWakePosted)
-        return;
+        return true;
     fWakePosted = true;
     PostWake();
+    return true;
 }
 
 void SdlDisplay::PostWake() {
@@ -312,6 +377,9 @@ uint32 SdlDisplay::CreateWindow(BLooper* target, const NativeWindowSpec& request
             }
         }
         Uint32 flags = SDL_WINDOW_HIDDEN;
+        // On Wayland the window's buffer then has the output's pixels, not its points.
+        if (fWayland)
+            flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         if (request.resizable)
             flags |= SDL_WINDOW_RESIZABLE;
         if (!request.decorated) {
@@ -334,6 +402,8 @@ uint32 SdlDisplay::CreateWindow(BLooper* target, const NativeWindowSpec& request
         fNative[token].window = window;
         fNative[token].wanted = at;
         fNative[token].placementChecked = !request.decorated;
+        if (fWayland)
+            fNative[token].rendered = std::make_unique<RendererImage>();
         fTokens[SDL_GetWindowID(window)] = token;
         ApplyIcon(window);
     });
@@ -364,6 +434,7 @@ void SdlDisplay::DestroyWindow(uint32 token) {
                 SDL_SetWindowInputFocus(grabber->window);
         }
         fTokens.erase(SDL_GetWindowID(native->window));
+        native->rendered.reset();
         SDL_DestroyWindow(native->window);
         fNative.erase(token);
     });
@@ -525,6 +596,39 @@ void SdlDisplay::ApplyIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
+// The clipboard and the primary selection. SDL serves other clients' requests for them
+// from the server thread's event loop, and reading another client's selection waits there
+// for its answer (a second at most).
+
+void SdlDisplay::SetSelectionText(Selection selection, std::string text) {
+    Request([selection, text = std::move(text)] {
+        if (selection == Selection::Primary)
+            SDL_SetPrimarySelectionText(text.c_str());
+        else
+            SDL_SetClipboardText(text.c_str());
+    });
+}
+
+std::string SdlDisplay::SelectionText(Selection selection) {
+    struct Answer {
+        bool given = false;
+        std::string text;
+    };
+    auto answer = std::make_shared<Answer>();
+    const bool asked = Request([this, selection, answer] {
+        char* text = selection == Selection::Primary ? SDL_GetPrimarySelectionText()
+                                                     : SDL_GetClipboardText();
+        WaitLocker locker(fCondition);
+        answer->text = text != nullptr ? text : "";
+        answer->given = true;
+        fCondition.Broadcast();
+        SDL_free(text);
+    });
+    WaitLocker locker(fCondition);
+    fCondition.WaitUntil([&] { return !asked || answer->given || fStopped; });
+    return answer->text;
+}
+
 // Presenting.
 
 void SdlDisplay::Present(uint32 token, const uint8* pixels, int32 width, int32 height,
@@ -563,18 +667,35 @@ void SdlDisplay::ShowImage(uint32 token) {
     Blit(*native);
 }
 
-// The window surface's format is the screen's (it may be 16-bit): blitting converts.
 void SdlDisplay::Blit(SdlWindow& native) {
     if (native.image.empty())
         return;
+    if (native.rendered == nullptr)
+        BlitToSurface(native);
+    else if (!native.rendered->Show(native.window, native.image.data(), native.width, native.height,
+                                    native.stride))
+        ReportUndrawable(native);
+}
+
+void SdlDisplay::ReportUndrawable(SdlWindow& native) {
+    if (native.undrawableReported)
+        return;
+    native.undrawableReported = true;
+    fprintf(stderr, "Cannot draw a window on the display: %s\n", SDL_GetError());
+}
+
+// The window surface's format is the screen's (it may be 16-bit): blitting converts.
+void SdlDisplay::BlitToSurface(SdlWindow& native) {
     SDL_Surface* target = SDL_GetWindowSurface(native.window);
+    if (target == nullptr) {
+        ReportUndrawable(native);
+        return;
+    }
     SDL_Surface* source =
         SDL_CreateRGBSurfaceWithFormatFrom(native.image.data(), native.width, native.height, 32,
                                            native.stride, SDL_PIXELFORMAT_ARGB8888);
-    if (target == nullptr || source == nullptr) {
-        SDL_FreeSurface(source);
+    if (source == nullptr)
         return;
-    }
     // The image is premultiplied and opaque: copy it as it is.
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
     // A window of an odd number of pixels at a scale above 1 is a fraction of a unit wider

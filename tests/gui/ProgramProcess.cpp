@@ -17,13 +17,16 @@ std::string NameOf(const std::string& variable) {
     return variable.substr(0, variable.find('='));
 }
 
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& replacements) {
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& replacements,
+                                         const std::vector<std::string>& unset) {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable != nullptr; variable++) {
         const std::string name = NameOf(*variable);
         bool replaced = false;
         for (const std::string& replacement : replacements)
             replaced = replaced || NameOf(replacement) == name;
+        for (const std::string& removed : unset)
+            replaced = replaced || removed == name;
         if (!replaced)
             environment.push_back(*variable);
     }
@@ -41,11 +44,13 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 } // namespace
 
-bool ProgramProcess::Start(const std::string& path, const std::vector<std::string>& environment,
-                           const std::string& outputPath) {
-    std::vector<std::string> arguments = {path};
-    std::vector<std::string> variables = EnvironmentWith(environment);
-    std::vector<char*> argv = Pointers(arguments);
+bool ProgramProcess::Start(const std::string& path, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment,
+                           const std::string& outputPath, const std::vector<std::string>& unset) {
+    std::vector<std::string> command = {path};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> variables = EnvironmentWith(environment, unset);
+    std::vector<char*> argv = Pointers(command);
     std::vector<char*> envp = Pointers(variables);
 
     posix_spawn_file_actions_t actions;
@@ -88,6 +93,11 @@ int ProgramProcess::WaitForExit(int timeoutMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return fStatus;
+}
+
+void ProgramProcess::Signal(int number) const {
+    if (fPid > 0)
+        kill(fPid, number);
 }
 
 void ProgramProcess::Stop() {

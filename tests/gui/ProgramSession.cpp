@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,10 @@ std::string Replaced(std::string text, const std::string& placeholder, const std
 }
 
 } // namespace
+
+std::string ProgramSession::ProgramPath() {
+    return kProgram;
+}
 
 bool ProgramSession::Prepare() {
     if (access(kProgram.c_str(), X_OK) != 0) {
@@ -54,7 +59,7 @@ bool ProgramSession::WriteLibrary() const {
 
 bool ProgramSession::StartWindowManager() {
     if (!gui::RequireTool("openbox", "openbox") || !gui::RequireTool("xprop", "x11-utils") ||
-        !fWindowManager.Start("/usr/bin/openbox", {"DISPLAY=" + Display()},
+        !fWindowManager.Start("/usr/bin/openbox", {}, {"DISPLAY=" + Display()},
                               fHome.Path() + "/openbox.out"))
         return false;
     // A window manager announces itself on the root window once it manages the screen.
@@ -73,10 +78,21 @@ bool ProgramSession::WriteDefaultSettings() const {
     return !settings.empty() && WriteFileText(SettingsPath(), settings);
 }
 
-bool ProgramSession::Launch(ProgramProcess* process, const std::string& name) const {
-    const bool started = process->Start(
-        kProgram, {"DISPLAY=" + Display(), "XDG_RUNTIME_DIR=" + fRuntime, "VERBARIUM_DISPLAY=sdl"},
-        fHome.Path() + "/" + name + ".out");
+bool ProgramSession::Launch(ProgramProcess* process, const std::string& name,
+                            const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& changes) const {
+    std::vector<std::string> environment = {"DISPLAY=" + Display(), "XDG_RUNTIME_DIR=" + fRuntime,
+                                            "VERBARIUM_DISPLAY=sdl"};
+    std::vector<std::string> unset;
+    for (const std::string& change : changes) {
+        const std::string name = change.substr(0, change.find('='));
+        std::erase_if(environment, [&](const std::string& set) {
+            return set.compare(0, name.size() + 1, name + "=") == 0;
+        });
+        (change.find('=') == std::string::npos ? unset : environment).push_back(change);
+    }
+    const bool started =
+        process->Start(kProgram, arguments, environment, fHome.Path() + "/" + name + ".out", unset);
     if (!started)
         ADD_FAILURE() << "cannot start " << kProgram;
     return started;

@@ -19,8 +19,11 @@ public:
     bool StartWindowManager();
     // The settings file that the program ships with (data/Verbarium).
     bool WriteDefaultSettings() const;
-    // Starts build/verbarium on the session's display and home.
-    bool Launch(ProgramProcess* process, const std::string& name) const;
+    // Starts build/verbarium with the arguments on the session's display and home; changes
+    // to its environment are "NAME=value", or "NAME" to remove the variable.
+    bool Launch(ProgramProcess* process, const std::string& name,
+                const std::vector<std::string>& arguments = {},
+                const std::vector<std::string>& changes = {}) const;
     // What a run wrote to its standard output and error.
     std::string Output(const std::string& name) const;
     // The first window titled title, waiting a few seconds; 0 (and a failure) when none shows.
@@ -31,6 +34,8 @@ public:
     void SaveScreenshot(const std::string& name) const;
 
     const std::string& Display() const { return fXvfb.Display(); }
+    // build/verbarium.
+    static std::string ProgramPath();
     std::string SettingsPath() const { return fConfig + "/Verbarium"; }
     const std::string& RuntimeFolder() const { return fRuntime; }
 

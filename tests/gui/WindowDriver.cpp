@@ -71,11 +71,11 @@ void WindowDriver::MoveTo(int x, int y) const {
         {"windowmove", "--sync", std::to_string(fWindow), std::to_string(x), std::to_string(y)});
 }
 
-void WindowDriver::ClickAt(int x, int y) const {
+void WindowDriver::ClickAt(int x, int y, int button) const {
     Xdotool(
         {"mousemove", "--window", std::to_string(fWindow), std::to_string(x), std::to_string(y)});
     std::this_thread::sleep_for(std::chrono::milliseconds(kHoverMs));
-    Xdotool({"click", "1"});
+    Xdotool({"click", std::to_string(button)});
 }
 
 ScreenImage WindowDriver::Capture() const {

@@ -29,8 +29,9 @@ public:
     // Keys as xdotool names them ("Return", "alt+Right").
     void Key(const std::string& keys) const;
     void MoveTo(int x, int y) const;
-    // Moves the pointer to (x, y) of the window, lets it rest there, and clicks button 1.
-    void ClickAt(int x, int y) const;
+    // Moves the pointer to (x, y) of the window, lets it rest there, and clicks the button
+    // (1 the left one, 2 the middle one).
+    void ClickAt(int x, int y, int button = 1) const;
     // Where strong blue shows from row top down, once it does (the window draws a little
     // after its title changes); empty when it does not within timeoutMs.
     PixelBox WaitForBlue(int top, int timeoutMs = 5000) const;

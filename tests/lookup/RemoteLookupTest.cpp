@@ -8,9 +8,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include "FaultServer.h"
+#include "FullListenQueue.h"
 #include "LookupRun.h"
 #include "Ports.h"
 #include "TestHome.h"
@@ -161,19 +161,9 @@ TEST(LookupSocketTest, ConnectTriesEveryAddressInOrder) {
 // A server whose listen queue is full drops the handshake; without a bound the kernel retries
 // for about two minutes.
 TEST_F(RemoteLookupTest, FullListenQueueEndsWithTheConnectErrorIn15Seconds) {
-    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
-    ASSERT_EQ(listen(listener, 0), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    // The one connection the queue holds, never accepted.
-    const int queued = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(connect(queued, reinterpret_cast<sockaddr*>(&address), length), 0);
-
-    SetDictSource(host, ntohs(address.sin_port), "test");
+    FullListenQueue queue;
+    ASSERT_EQ(queue.Start(), "");
+    SetDictSource(host, queue.Port(), "test");
     host.word = "house";
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Lookup(), -1);
@@ -181,8 +171,6 @@ TEST_F(RemoteLookupTest, FullListenQueueEndsWithTheConnectErrorIn15Seconds) {
     ExpectError("Error connecting to source");
     EXPECT_GE(seconds.count(), 14.5);
     EXPECT_LT(seconds.count(), 20.0);
-    close(queued);
-    close(listener);
 }
 
 TEST_F(RemoteLookupTest, ProxyOnlyForAnHttpFieldOfExactlyYes) {

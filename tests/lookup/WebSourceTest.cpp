@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "FaultServer.h"
+#include "FullListenQueue.h"
 #include "HttpServer.h"
 #include "LookupRun.h"
 #include "ProxyServer.h"
@@ -14,6 +15,7 @@
 #include "TestSources.h"
 #include "TlsSite.h"
 #include "app/Constants.h"
+#include "library/XMLPrefs.h"
 
 namespace {
 
@@ -192,11 +194,33 @@ TEST_F(WebSourceTest, HttpsPageIsDecompressedAndShown) {
     ASSERT_TRUE(StartSite());
     Lookup(SecureUrl("/words/$word.html"));
     ExpectShown(kHouse);
-    // The body went compressed: fewer bytes than the page has.
-    const std::string log = site.AccessLog();
+    // The body went compressed: fewer bytes than the page has. nginx logs a request once it
+    // has sent the reply, which may be after the client has it.
+    std::string log = site.AccessLog();
+    for (int i = 0; i < 200 && log.find("\" 200 ") == std::string::npos; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        log = site.AccessLog();
+    }
     const size_t status = log.find("\" 200 ");
     ASSERT_NE(status, std::string::npos) << log;
     EXPECT_LT(std::stoul(log.substr(status + 6)), sizeof(kHousePage) - 1) << log;
+}
+
+// The shipped library's web example, pointed at the test's site in place of its example host.
+TEST_F(WebSourceTest, TheShippedWebSourceReadsAnHttpsPage) {
+    ASSERT_TRUE(StartSite());
+    XMLPrefs library(VERBARIUM_SOURCE_DIR "/data/Verbarium.xml");
+    const int32 web = library.GetNumberOfSources() - 1;
+    for (BString& field : host.fields)
+        field = "";
+    ASSERT_EQ(library.GetSource(web, host.fields), 0);
+    ASSERT_EQ(host.fields[SourceField::TYPE], "web");
+    std::string location = host.fields[SourceField::LOCATION].String();
+    const std::string example = "https://dictionary.example.org/";
+    ASSERT_EQ(location.rfind(example, 0), 0u) << location;
+    ASSERT_TRUE(WriteFileText(home.Path() + "/site/www/define", kHousePage));
+    Lookup(SecureUrl("/") + location.substr(example.size()));
+    ExpectShown(kHouse);
 }
 
 TEST_F(WebSourceTest, CertificateFailuresAndRedirects) {
@@ -240,7 +264,6 @@ TEST_F(WebSourceTest, ThroughTheProxyHttpsGoesByConnect) {
 
     // Only an HTTP field of exactly "yes" goes through the proxy.
     host.fields[SourceField::HTTP] = "Yes";
-    const std::string before = proxy.Log();
     host.word = "home";
     Lookup(PagesUrl("/chunked?q=$word"));
     EXPECT_EQ(result, 0);
@@ -264,6 +287,17 @@ TEST_F(WebSourceTest, StopEndsALookupAtOnceAndLeavesNothingOpen) {
         EXPECT_FALSE(thread.Finished());
     }
     EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST_F(WebSourceTest, UnansweredConnectEndsIn15Seconds) {
+    FullListenQueue queue;
+    ASSERT_EQ(queue.Start(), "");
+    const auto start = std::chrono::steady_clock::now();
+    Lookup("http://127.0.0.1:" + std::to_string(queue.Port()) + "/?q=$word");
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+    ExpectError("Error connecting to source");
+    EXPECT_GE(seconds.count(), 14.5);
+    EXPECT_LT(seconds.count(), 20.0);
 }
 
 // A server that trickles its page forever is cut off after the whole lookup's 30 s.

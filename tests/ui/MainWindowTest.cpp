@@ -234,6 +234,47 @@ TEST_F(MainWindowTest, AWordFromTheResultsIsLookedUpWithoutGrowingAgain) {
     EXPECT_EQ(WindowShows().height, kIdleHeight);
 }
 
+TEST_F(MainWindowTest, AWordFromOutsideIsLookedUpWhateverTheWindowShows) {
+    StartWithSources();
+    auto giveWord = [&](const char* word) {
+        BMessage given(LOOK_UP_WORD);
+        given.AddString("term", word);
+        Post(given);
+        Settle();
+    };
+    giveWord(" \t ");
+    EXPECT_EQ(WindowShows().searchState, -1) << "blanks alone are no word";
+
+    // A running lookup stops; the word's lookup then runs at the current source.
+    Locked([&] { window->mainView->termControl->SetText("house"); });
+    Post(FIND_TERM);
+    ASSERT_TRUE(WaitUntil([&] { return window->searchThread > 0; }));
+    const thread_id running = Locked([&] { return window->searchThread; });
+    giveWord("  ice cream\n");
+    thread_info info;
+    EXPECT_NE(get_thread_info(running, &info), B_OK) << "the running lookup has ended";
+    Locked([&] {
+        EXPECT_EQ(window->searchState, 1);
+        EXPECT_EQ(window->searchTerm, "ice cream");
+        EXPECT_NE(window->searchThread, running);
+    });
+    Post(FIND_TERM);
+    Settle();
+
+    // Shown results are cleared first.
+    ShowResults();
+    giveWord("hide");
+    ASSERT_TRUE(WaitUntil([&] { return window->searchState == 2; }));
+    Locked([&] {
+        EXPECT_EQ(window->searchTerm, "hide");
+        EXPECT_EQ(window->sourceNumber, 1);
+    });
+    EXPECT_EQ(WindowShows().height, kGrownHeight);
+    EXPECT_EQ(HistoryMenu(),
+              (std::vector<std::pair<std::string, char>>{
+                  {"house", '1'}, {"ice cream", '2'}, {"house", '3'}, {"hide", '4'}}));
+}
+
 TEST_F(MainWindowTest, ChangeSourceMarksTheItemAndStoresIt) {
     StartWithSources();
     Post(SourceMessage(1));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -32,6 +33,25 @@ protected:
 
     static std::string Url(const FaultServer& server, const std::string& path = "/file") {
         return "http://127.0.0.1:" + std::to_string(server.Port()) + path;
+    }
+
+    // The download of url in a thread of its own.
+    std::future<int32> Start(const std::string& url, bool showProgress,
+                             const DownloadLimits& limits) {
+        return std::async(std::launch::async, [=, this] {
+            return DownloadFile(url.c_str(), output.c_str(), showProgress, limits);
+        });
+    }
+
+    // The download's result; when it has not ended within seconds, a failure, and stop(),
+    // which makes it end.
+    static int32 Result(std::future<int32>& download, int seconds, const std::string& what,
+                        const std::function<void()>& stop) {
+        if (download.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+            ADD_FAILURE() << what << ": still downloading after " << seconds << " s";
+            stop();
+        }
+        return download.get();
     }
 
     TestHome home;
@@ -123,15 +143,10 @@ TEST_F(DownloadFaultTest, AConnectThatGetsNoAnswerEndsAtItsTimeout) {
     ASSERT_EQ(queue.Start(), "");
     DownloadLimits limits = ShortLimits();
     limits.connectTimeout = 300000;
-    const std::string url = "http://127.0.0.1:" + std::to_string(queue.Port()) + "/file";
-    auto download = std::async(std::launch::async, [&] {
-        return DownloadFile(url.c_str(), output.c_str(), false, limits);
-    });
-    if (download.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
-        ADD_FAILURE() << "the connect is still waiting after 3 s";
-        queue.Close(); // refuses it at its next try
-    }
-    EXPECT_EQ(download.get(), kDownloadConnectFailed);
+    auto download =
+        Start("http://127.0.0.1:" + std::to_string(queue.Port()) + "/file", false, limits);
+    // Closing the queue refuses the connect at its next try.
+    EXPECT_EQ(Result(download, 3, "the connect", [&] { queue.Close(); }), kDownloadConnectFailed);
 }
 
 TEST_F(DownloadFaultTest, WithoutAWindowASlowServerEndsAtTheWholeLimit) {
@@ -150,14 +165,8 @@ TEST_F(DownloadFaultTest, WithoutAWindowASlowServerEndsAtTheWholeLimit) {
         auto server = std::make_unique<FaultServer>(Behaviour::kTrickle, c.reply);
         ASSERT_EQ(server->Start(), "");
         const auto start = Clock::now();
-        auto download = std::async(std::launch::async, [&] {
-            return DownloadFile(Url(*server).c_str(), output.c_str(), false, limits);
-        });
-        if (download.wait_for(std::chrono::seconds(4)) != std::future_status::ready) {
-            ADD_FAILURE() << c.name << ": still downloading after 4 s";
-            server.reset(); // ends the reply, so that the download returns
-        }
-        EXPECT_EQ(download.get(), c.result) << c.name;
+        auto download = Start(Url(*server), false, limits);
+        EXPECT_EQ(Result(download, 4, c.name, [&] { server.reset(); }), c.result) << c.name;
         EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1200)) << c.name;
     }
 }
@@ -201,9 +210,7 @@ TEST_F(DownloadFaultTest, WithAWindowOnlyClosingItEndsASlowServer) {
     for (const auto& c : cases) {
         auto server = std::make_unique<FaultServer>(Behaviour::kTrickle, c.reply);
         ASSERT_EQ(server->Start(), "");
-        auto download = std::async(std::launch::async, [&] {
-            return DownloadFile(Url(*server).c_str(), output.c_str(), true, limits);
-        });
+        auto download = Start(Url(*server), true, limits);
         using namespace BPrivate::Headless;
         const uint32 window = FindWindow("Contacting server…", 5000000);
         EXPECT_NE(window, 0u) << c.name;
@@ -215,11 +222,8 @@ TEST_F(DownloadFaultTest, WithAWindowOnlyClosingItEndsASlowServer) {
             << c.name;
         if (window != 0)
             PressCloseBox(window);
-        if (download.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
-            ADD_FAILURE() << c.name << ": closing the window did not end the download";
-            server.reset(); // ends the reply, so that the download returns
-        }
-        EXPECT_EQ(download.get(), kDownloadProgressGone) << c.name;
+        EXPECT_EQ(Result(download, 3, c.name, [&] { server.reset(); }), kDownloadProgressGone)
+            << c.name;
     }
 }
 

@@ -146,7 +146,7 @@ std::vector<std::string> UpdateSession::DownloadedFiles() const {
 
 bool UpdateSession::Launch() {
     const bool started = fProgram.Start(
-        UPDATE_TEST_PROGRAM,
+        UPDATE_TEST_PROGRAM, {},
         {"DISPLAY=" + Display(), "XDG_RUNTIME_DIR=" + fRuntime, "VERBARIUM_DISPLAY=sdl"},
         fHome.Path() + "/program.out");
     if (!started) {

@@ -147,4 +147,39 @@ TEST_F(TextViewLayoutTest, EditsReflowOnlyWhatChanged) {
     EXPECT_EQ(LineStarts(), (std::vector<int32>{0, 9, 14}));
 }
 
+// Far questions asked first lay out only what they reach, with the heights before it
+// estimated; line numbers, and positions once everything before is laid out, are those of a
+// whole layout.
+TEST_F(TextViewLayoutTest, FarQuestionsFirstAgreeWithAWholeLayout) {
+    std::string text;
+    for (int paragraph = 0; paragraph < 300; paragraph++) {
+        for (int word = 0; word < (paragraph % 13 + 1) * 7; word++)
+            text += "word" + std::to_string(word) + " ";
+        text += "\n";
+    }
+    std::vector<int32> offsets;
+    for (int32 offset = int32(text.size()); offset > 0; offset -= 997)
+        offsets.push_back(offset);
+
+    MakeView(200);
+    view->SetText(text.c_str());
+    view->CountLines();
+    std::vector<int32> lines;
+    std::vector<BPoint> points;
+    for (int32 offset : offsets) {
+        lines.push_back(view->LineAt(offset));
+        points.push_back(view->PointAt(offset));
+    }
+
+    MakeView(200);
+    view->SetText(text.c_str());
+    const BPoint end = view->PointAt(int32(text.size()));
+    EXPECT_EQ(view->OffsetAt(end + BPoint(0.5f, 1)), int32(text.size()));
+    EXPECT_EQ(view->LineAt(offsets[1]), lines[1]);
+    for (size_t i = 0; i < offsets.size(); i++) {
+        EXPECT_EQ(view->LineAt(offsets[i]), lines[i]) << "offset " << offsets[i];
+        EXPECT_EQ(view->PointAt(offsets[i]), points[i]) << "offset " << offsets[i];
+    }
+}
+
 } // namespace

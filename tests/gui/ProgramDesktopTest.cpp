@@ -1,0 +1,196 @@
+// The program among other X clients: text copied out of it and pasted into it through the
+// clipboard and the primary selection (xclip stands for the other programs), words handed to
+// it on the command line, the options that answer without a window, SIGTERM, and a start
+// without a display.
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "GuiSupport.h"
+#include "ProgramSession.h"
+#include "WindowDriver.h"
+
+namespace {
+
+constexpr int kExitTimeoutMs = 3000;
+// Where the Word field lies in the window, below the menu bar.
+constexpr int kFieldX = 150, kFieldY = 65;
+const std::string kSocket = "/application_x-vnd.orlind-verbarium";
+
+// Another client takes the selection ("clipboard" or "primary") with the text.
+void Offer(const std::string& display, const std::string& selection, const std::string& text) {
+    ASSERT_EQ(gui::Run({"sh", "-c", "printf %s \"$1\" | xclip -selection \"$2\" -i >/dev/null 2>&1",
+                        "sh", text, selection},
+                       display)
+                  .status,
+              0);
+}
+
+// What another client reads from the selection.
+std::string Held(const std::string& display, const std::string& selection) {
+    return gui::Run({"xclip", "-selection", selection, "-o"}, display).output;
+}
+
+class ProgramDesktopTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gui::RequireTool("xclip", "xclip"));
+        ASSERT_TRUE(session.Prepare());
+        ASSERT_TRUE(session.WriteDefaultSettings());
+    }
+
+    // Starts the program with the arguments and waits for its window.
+    void Start(const std::vector<std::string>& arguments = {}) {
+        ASSERT_TRUE(session.Launch(&program, "main", arguments));
+        const unsigned long window = session.WaitForWindow("Verbarium");
+        ASSERT_NE(window, 0u);
+        main = std::make_unique<WindowDriver>(session.Display(), window);
+    }
+
+    // A start of the program that answers on its own; its standard output, or its standard
+    // error with output false.
+    gui::CommandResult Answer(const std::string& option, bool output = true) {
+        return gui::Run(
+            {"sh", "-c",
+             output ? "exec \"$0\" \"$1\" 2>/dev/null" : "exec \"$0\" \"$1\" 2>&1 >/dev/null",
+             ProgramSession::ProgramPath(), option},
+            session.Display());
+    }
+
+    bool SocketExists() const {
+        return access((session.RuntimeFolder() + kSocket).c_str(), F_OK) == 0;
+    }
+
+    ProgramSession session;
+    ProgramProcess program;
+    std::unique_ptr<WindowDriver> main;
+};
+
+TEST_F(ProgramDesktopTest, TextGoesOutAndComesInThroughTheClipboardAndTheSelection) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string display = session.Display();
+    main->Focus();
+    Offer(display, "clipboard", "house\n");
+    main->Key("ctrl+v");
+    main->Key("Return");
+    ASSERT_EQ(main->WaitForTitle("Verbarium: 1 of 2"), "Verbarium: 1 of 2")
+        << "Control+V pastes the copied line as the word";
+
+    // The result view has the focus now.
+    main->Key("ctrl+a");
+    main->Key("ctrl+c");
+    EXPECT_NE(Held(display, "clipboard").find("A building for people to live in"),
+              std::string::npos);
+    EXPECT_NE(Held(display, "primary").find("A building for people to live in"), std::string::npos)
+        << "what the user selects is the primary selection";
+
+    main->Key("Escape");
+    ASSERT_EQ(main->WaitForTitle("Verbarium"), "Verbarium");
+    Offer(display, "primary", "home");
+    main->ClickAt(kFieldX, kFieldY, 2);
+    main->Key("Return");
+    ASSERT_EQ(main->WaitForTitle("Verbarium: 1 of 1"), "Verbarium: 1 of 1")
+        << "a middle click pastes the primary selection";
+
+    main->Key("Escape");
+    ASSERT_EQ(main->WaitForTitle("Verbarium"), "Verbarium");
+    Offer(display, "clipboard", "house");
+    main->Key("shift+Insert");
+    main->Key("Return");
+    ASSERT_EQ(main->WaitForTitle("Verbarium: 1 of 2"), "Verbarium: 1 of 2")
+        << "Shift+Insert pastes";
+
+    main->Key("Escape");
+    ASSERT_EQ(main->WaitForTitle("Verbarium"), "Verbarium");
+    main->Key("ctrl+q");
+    main->Type("home");
+    main->Key("Return");
+    EXPECT_EQ(main->WaitForTitle("Verbarium: 1 of 1"), "Verbarium: 1 of 1")
+        << "Control+Q typed nothing before the word";
+}
+
+TEST_F(ProgramDesktopTest, WordsReachAFreshStartAndTheRunningWindow) {
+    ASSERT_NO_FATAL_FAILURE(Start({"house"}));
+    EXPECT_EQ(main->WaitForTitle("Verbarium: 1 of 2"), "Verbarium: 1 of 2");
+
+    ProgramProcess second;
+    ASSERT_TRUE(session.Launch(&second, "second", {"home"}));
+    EXPECT_EQ(second.WaitForExit(kExitTimeoutMs), 0);
+    EXPECT_EQ(main->WaitForTitle("Verbarium: 1 of 1"), "Verbarium: 1 of 1")
+        << "the shown results were cleared and the word looked up";
+
+    Offer(session.Display(), "primary", "house");
+    ProgramProcess third;
+    ASSERT_TRUE(session.Launch(&third, "third", {"--selection"}));
+    EXPECT_EQ(third.WaitForExit(kExitTimeoutMs), 0);
+    EXPECT_EQ(main->WaitForTitle("Verbarium: 1 of 2"), "Verbarium: 1 of 2");
+    EXPECT_EQ(session.WindowsNamed("Verbarium").size(), 1u);
+}
+
+TEST_F(ProgramDesktopTest, AFreshStartLooksUpTheSelection) {
+    Offer(session.Display(), "primary", " home\n");
+    ASSERT_NO_FATAL_FAILURE(Start({"--selection"}));
+    EXPECT_EQ(main->WaitForTitle("Verbarium: 1 of 1"), "Verbarium: 1 of 1");
+}
+
+TEST_F(ProgramDesktopTest, OptionsAnswerWithoutAWindow) {
+    const gui::CommandResult help = Answer("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("Usage: verbarium [WORD...]\n", 0), 0u) << help.output;
+    const gui::CommandResult version = Answer("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "Verbarium 0.9.5\n");
+    const gui::CommandResult unknown = Answer("--colour", false);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.output.rfind("verbarium: unknown option '--colour'\nUsage: verbarium", 0), 0u)
+        << unknown.output;
+    EXPECT_EQ(Answer("--colour").output, "") << "nothing on standard output";
+    EXPECT_TRUE(session.WindowsNamed("Verbarium").empty());
+    EXPECT_FALSE(SocketExists());
+}
+
+TEST_F(ProgramDesktopTest, SigtermQuitsAsTheCloseBoxDoes) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // Read at the start, the settings file is written again as the program quits.
+    const std::string written = ReadFileText(session.SettingsPath());
+    ASSERT_TRUE(WriteFileText(session.SettingsPath(), "changed\n"));
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kExitTimeoutMs), 0);
+    EXPECT_EQ(ReadFileText(session.SettingsPath()), written) << "the settings file is written";
+    EXPECT_NE(session.Output("main").find("QuitReq'd:\tEntered\n"), std::string::npos);
+    EXPECT_FALSE(SocketExists());
+}
+
+TEST_F(ProgramDesktopTest, WithoutADisplayItEndsAtOnceWithOneLine) {
+    const struct {
+        const char* name;
+        std::vector<std::string> environment;
+        const char* line;
+    } cases[] = {
+        {"none",
+         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+         "Cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
+        {"gone",
+         {"DISPLAY=:9876", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+         "Cannot open the display (DISPLAY=:9876): "},
+    };
+    for (const auto& test : cases) {
+        ProgramProcess start;
+        const auto begun = std::chrono::steady_clock::now();
+        ASSERT_TRUE(session.Launch(&start, test.name, {}, test.environment));
+        EXPECT_EQ(start.WaitForExit(1000), 1) << test.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(1)) << test.name;
+        EXPECT_FALSE(SocketExists()) << test.name << ": the socket is not held";
+        // Beside the diagnostic lines of the start, the one line is all it says.
+        const std::string output = session.Output(test.name);
+        const size_t line = output.find(test.line);
+        EXPECT_NE(line, std::string::npos) << output;
+        EXPECT_EQ(output.find("Cannot", line + 1), std::string::npos) << output;
+        EXPECT_EQ(output.find("Single launch"), std::string::npos) << output;
+    }
+}
+
+} // namespace

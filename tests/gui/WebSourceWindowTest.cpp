@@ -1,0 +1,146 @@
+// Web sources as a user meets them in the window: an https site (reached through its http
+// address, which redirects, gzip-compressed, chosen by server name) through tinyproxy and
+// without it, chunked and windows-1252 pages, a link broken across lines, a word the site
+// does not have, and a certificate nobody trusts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "GuiSupport.h"
+#include "HttpServer.h"
+#include "ProgramSession.h"
+#include "ProxyServer.h"
+#include "TlsSite.h"
+#include "WindowDriver.h"
+
+namespace {
+
+constexpr int kExitTimeoutMs = 5000;
+constexpr int kResultsTop = 110;
+
+const char kHousePage[] =
+    "<html><body>\n<ol>\n"
+    "<li>house: caf&eacute; cr&egrave;me, &ldquo;quoted&rdquo;, see <a href=\"/x\">atomic\n"
+    "        number 49</a></li>\n"
+    "<li>house: &#233;t&#xE9; &mdash; &frac12;</li>\n"
+    "</ol></body></html>\n";
+
+std::string Source(const std::string& name, const std::string& location) {
+    return "<LIBRARY><NAME>" + name + "</NAME><TYPE>web</TYPE><LOCATION>" + location +
+           "</LOCATION><PORT></PORT><HTTP>yes</HTTP><OPEN>NULL</OPEN><CLOSE></CLOSE>"
+           "<LIST START><ol></LIST START><LIST END></ol></LIST END>"
+           "<ITEM START><li></ITEM START><ITEM END></li></ITEM END>"
+           "<REFERENCE START></REFERENCE START><REFERENCE END></REFERENCE END>"
+           "<LINK START><a href=\"$wild\"></LINK START><LINK END></a></LINK END>"
+           "<NO RESULTS>No entry found for $word</NO RESULTS></LIBRARY>\n";
+}
+
+class WebSourceWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.Prepare());
+        const std::string siteFolder = home.MakeFolder("site");
+        ASSERT_EQ(site.Start(siteFolder), "");
+        ASSERT_FALSE(home.MakeFolder("site/www/words").empty());
+        ASSERT_TRUE(WriteFileText(siteFolder + "/www/words/house.html", kHousePage));
+        ASSERT_EQ(pages.Start(home.MakeFolder("pages"),
+                              VERBARIUM_SOURCE_DIR "/tests/lookup/fixtures/web_pages.py"),
+                  "");
+        ASSERT_EQ(proxy.Start(home.MakeFolder("proxy")), "");
+        setenv("SSL_CERT_FILE", site.CaBundle().c_str(), 1);
+        const std::string pagesAt = "http://127.0.0.1:" + std::to_string(pages.Port());
+        ASSERT_TRUE(WriteFileText(
+            session.SettingsPath() + ".xml",
+            Source("Secure site",
+                   "http://127.0.0.1:" + std::to_string(site.PlainPort()) + "/words/$word.html") +
+                Source("Chunked pages", pagesAt + "/chunked?q=$word") +
+                Source("Windows-1252 pages", pagesAt + "/bare?q=$word") +
+                Source("Untrusted site",
+                       "https://localhost:" + std::to_string(site.UntrustedPort()) +
+                           "/words/$word.html")));
+    }
+    void TearDown() override { unsetenv("SSL_CERT_FILE"); }
+
+    // Starts the program on source, through the proxy when told.
+    void Launch(int source, bool throughProxy) {
+        ASSERT_TRUE(WriteFileText(
+            session.SettingsPath(),
+            "Left: 235.00\nRight: 614.00\nTop: 327.00\nBottom: 444.00\n"
+            "SaveWindow: true\nDatabase: " +
+                std::to_string(source) +
+                "\nColour: true\nClearInput: true\nUseProxy: " + (throughProxy ? "true" : "false") +
+                "\nProxyAddr: 127.0.0.1\nProxyPort: " + std::to_string(proxy.Port()) +
+                "\nCheckUpdate: false\nPredictText: true\n"
+                "XMLVersion: 0001\n"));
+        ASSERT_TRUE(session.Launch(&program, "web" + std::to_string(++runs)));
+        const unsigned long window = session.WaitForWindow("Verbarium");
+        ASSERT_NE(window, 0u);
+        main = std::make_unique<WindowDriver>(session.Display(), window);
+    }
+
+    void LookUp(const std::string& word) {
+        main->Focus();
+        main->Type(word);
+        main->Key("Return");
+    }
+
+    std::string Close() {
+        EXPECT_TRUE(gui::CloseWindow(session.Display(), main->Id()));
+        EXPECT_EQ(program.WaitForExit(kExitTimeoutMs), 0);
+        return session.Output("web" + std::to_string(runs));
+    }
+
+    TestHome home;
+    ProgramSession session;
+    TlsSite site;
+    HttpServer pages;
+    ProxyServer proxy;
+    ProgramProcess program;
+    std::unique_ptr<WindowDriver> main;
+    int runs = 0;
+};
+
+TEST_F(WebSourceWindowTest, SecureSiteThroughTheProxyAndALinkBrokenAcrossLines) {
+    ASSERT_NO_FATAL_FAILURE(Launch(0, true));
+    LookUp("house");
+    ASSERT_EQ(main->WaitForTitle("Verbarium: 1 of 2"), "Verbarium: 1 of 2");
+    const PixelBox link = main->WaitForBlue(kResultsTop);
+    ASSERT_FALSE(link.Empty()) << "no link to be seen in the result view";
+    session.SaveScreenshot("web-secure-through-proxy.png");
+    EXPECT_NE(proxy.Log().find("CONNECT localhost:" + std::to_string(site.SecurePort())),
+              std::string::npos)
+        << proxy.Log();
+    // The link's second line: the word looked up is the link as it reads.
+    main->ClickAt(link.left + 4, link.bottom - 4);
+    EXPECT_EQ(main->WaitForTitle("Verbarium... No Results"), "Verbarium... No Results");
+    session.SaveScreenshot("web-no-results.png");
+    const std::string output = Close();
+    EXPECT_NE(output.find("MouseDown:\tClicked word is \"atomic number 49\""), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("WebSearch:\tGET http://127.0.0.1:" + std::to_string(site.PlainPort()) +
+                          "/words/atomic%20number%2049.html through 127.0.0.1:"),
+              std::string::npos)
+        << output;
+}
+
+TEST_F(WebSourceWindowTest, ChunkedAndWindows1252PagesShowTheirAccents) {
+    for (const int source : {1, 2}) {
+        ASSERT_NO_FATAL_FAILURE(Launch(source, false));
+        LookUp("house");
+        ASSERT_EQ(main->WaitForTitle("Verbarium: 1 of 2"), "Verbarium: 1 of 2") << source;
+        EXPECT_FALSE(main->WaitForBlue(kResultsTop).Empty()) << source;
+        session.SaveScreenshot("web-pages-" + std::to_string(source) + ".png");
+        Close();
+    }
+    EXPECT_EQ(proxy.Log().find("GET"), std::string::npos) << "the proxy was off";
+}
+
+TEST_F(WebSourceWindowTest, UntrustedCertificateEndsWithAnError) {
+    ASSERT_NO_FATAL_FAILURE(Launch(3, false));
+    LookUp("house");
+    EXPECT_EQ(main->WaitForTitle("Verbarium... Error"), "Verbarium... Error");
+    session.SaveScreenshot("web-untrusted.png");
+    Close();
+}
+
+} // namespace
