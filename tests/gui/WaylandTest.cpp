@@ -44,7 +44,7 @@ public:
                                   std::to_string(scale) + " --socket=" + fSocket +
                                   " --modules=" WESTON_SEAT_MODULE "\n");
         chmod(script.c_str(), 0755);
-        if (!fProcess.Start(script, {"XDG_RUNTIME_DIR=" + runtime}, folder + "/weston.out"))
+        if (!fProcess.Start(script, {}, {"XDG_RUNTIME_DIR=" + runtime}, folder + "/weston.out"))
             return false;
         for (int waited = 0; waited < kTimeoutMs; waited += 20) {
             if (fs::exists(runtime + "/" + fSocket))
@@ -104,7 +104,7 @@ TEST(WaylandTest, TheWindowShowsItsContentAtTheOutputScale) {
         ASSERT_TRUE(weston.Start(session.RuntimeFolder() + "/..", session.RuntimeFolder(), scale));
         ProgramProcess program;
         const std::string output = session.RuntimeFolder() + "/../wayland.out";
-        ASSERT_TRUE(program.Start(kProgram,
+        ASSERT_TRUE(program.Start(kProgram, {},
                                   {"XDG_RUNTIME_DIR=" + session.RuntimeFolder(),
                                    "WAYLAND_DISPLAY=" + weston.Socket(), "SDL_VIDEODRIVER=wayland",
                                    "VERBARIUM_DISPLAY=sdl"},
@@ -131,7 +131,7 @@ TEST(WaylandTest, WhereX11IsThereTooTheProgramStaysOnX11) {
     ASSERT_TRUE(weston.Start(session.RuntimeFolder() + "/..", session.RuntimeFolder(), 1));
     ProgramProcess program;
     ASSERT_TRUE(
-        program.Start(kProgram,
+        program.Start(kProgram, {},
                       {"DISPLAY=" + session.Display(), "XDG_RUNTIME_DIR=" + session.RuntimeFolder(),
                        "WAYLAND_DISPLAY=" + weston.Socket(), "VERBARIUM_DISPLAY=sdl"},
                       session.RuntimeFolder() + "/../both.out"));
