@@ -1,13 +1,18 @@
 // The lookup engine at scale. The text pipeline (splitting, link conversion, HTML stripping)
 // on generated pages of 100 KB (500 items, 5,000 tags) and 1 MB (5,000 items, 50,000 tags):
 // the time must grow with the page, not with its square. And one whole exchange with a local
-// dictd, beside Debian's dict client asking the same server for the same words.
+// dictd, beside the bare exchange over a socket (the floor) and Debian's dict client asking
+// the same server for the same words.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #if __has_include("MemoryHost.h")
 
@@ -112,6 +117,29 @@ void DictExchange(benchmark::State& state, int port) {
     }
 }
 
+// The exchange itself and nothing else: connect, send the request, read until the server
+// hangs up. The floor under any client.
+void RawExchange(benchmark::State& state, int port) {
+    const std::string request = std::string("DEFINE words \"") + kWords[0] + "\"\r\nQUIT\r\n";
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    char buffer[4096];
+    for (auto _ : state) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            send(fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) {
+            close(fd);
+            state.SkipWithError("the raw exchange failed");
+            break;
+        }
+        while (recv(fd, buffer, sizeof(buffer), 0) > 0) {
+        }
+        close(fd);
+    }
+}
+
 void DictClient(benchmark::State& state, int port) {
     size_t next = 0;
     for (auto _ : state) {
@@ -138,6 +166,8 @@ int main(int argc, char** argv) {
     }
     const int port = dict.Port();
     benchmark::RegisterBenchmark("BM_DictExchange/verbarium", DictExchange, port)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_DictExchange/raw", RawExchange, port)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_DictExchange/dict_client", DictClient, port)
         ->Unit(benchmark::kMillisecond);
