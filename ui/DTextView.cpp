@@ -210,7 +210,7 @@ BString DTextView::LinkText(const LinkExtent& link) const {
 
 void DTextView::MouseMoved(BPoint where, uint32 /*transit*/, const BMessage* /*dragMessage*/) {
     DWindow* window = MainWindow();
-    if (window->searchState != 2)
+    if (window->searchState != SEARCH_SHOWN)
         return;
     const int32 offset = OffsetAt(where);
     if (offset <= 0)
@@ -231,7 +231,7 @@ void DTextView::MouseDown(BPoint where) {
     BTextView::MouseDown(where);
     SetViewCursor(B_CURSOR_I_BEAM, true);
     DWindow* window = MainWindow();
-    if (window->searchState != 2)
+    if (window->searchState != SEARCH_SHOWN)
         return;
     BMessage message(GET_WORD);
     message.AddString("term", "");

@@ -92,7 +92,7 @@ public:
 void FailALookup(MainWindowTest& test) {
     test.Post(SourceMessage(2));
     test.Post(FIND_TERM);
-    ASSERT_TRUE(test.WaitUntil([&] { return test.window->lookupFailed; }));
+    ASSERT_TRUE(test.WaitUntil([&] { return test.window->lookupFailed.load(); }));
 }
 
 // A status of "*" is the lookup's progress, whatever it reads.
@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, StopKillsARunningLookup) {
     });
     EXPECT_NE(printed.find("Is searching\nThis one?\n"), std::string::npos) << printed;
     ASSERT_NE(slowServer->Request().find("DEFINE gcide \"house\""), std::string::npos);
-    const thread_id lookup = Locked([&] { return window->searchThread; });
+    const thread_id lookup = Locked([&] { return window->searchThread.load(); });
     ASSERT_GT(lookup, 0);
 
     Post(FIND_TERM);
@@ -249,7 +249,7 @@ TEST_F(MainWindowTest, AWordFromOutsideIsLookedUpWhateverTheWindowShows) {
     Locked([&] { window->mainView->termControl->SetText("house"); });
     Post(FIND_TERM);
     ASSERT_TRUE(WaitUntil([&] { return window->searchThread > 0; }));
-    const thread_id running = Locked([&] { return window->searchThread; });
+    const thread_id running = Locked([&] { return window->searchThread.load(); });
     giveWord("  ice cream\n");
     thread_info info;
     EXPECT_NE(get_thread_info(running, &info), B_OK) << "the running lookup has ended";
