@@ -89,7 +89,10 @@ DWindow::DWindow(BRect frame)
     Show();
 }
 
-DWindow::~DWindow() = default;
+DWindow::~DWindow() {
+    for (thread_id worker : workers)
+        kill_thread(worker);
+}
 
 void DWindow::BuildMenus(float width) {
     BMenuBar* menuBar = new BMenuBar(BRect(0, 0, width, 18), "MenuBar",
