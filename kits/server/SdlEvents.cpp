@@ -85,6 +85,14 @@ char KeyCode(SDL_Keycode key) {
     }
 }
 
+// The "key" of a key message: the platform's number of a function key, SDL's scan code of
+// any other.
+int32 KeyNumber(const SDL_Keysym& key) {
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12)
+        return B_F1_KEY + static_cast<int32>(key.sym - SDLK_F1);
+    return key.scancode;
+}
+
 bool IsModifierKey(SDL_Keycode key) {
     switch (key) {
     case SDLK_LSHIFT:
@@ -251,8 +259,8 @@ void SdlEvents::PostKey(const SDL_KeyboardEvent& event, uint32 token) {
         }
     }
     uint32 what = event.type == SDL_KEYDOWN ? B_KEY_DOWN : B_KEY_UP;
-    fWindows.PostInput(token,
-                       KeyMessage(what, bytes.String(), event.keysym.scancode, rawChar, modifiers));
+    fWindows.PostInput(
+        token, KeyMessage(what, bytes.String(), KeyNumber(event.keysym), rawChar, modifiers));
 }
 
 } // namespace BPrivate
