@@ -35,6 +35,8 @@ TEST(ScaleTest, AtTwiceTheDpiTheWindowIsTwiceAsLargeAndStoresItsFrameInUnits) {
     ASSERT_TRUE(WriteFileText(resources, "Xft.dpi: 192\n"));
     ASSERT_EQ(gui::Run({"xrdb", "-nocpp", "-merge", resources}, session.Display()).status, 0);
     ASSERT_TRUE(WriteFileText(session.SettingsPath(), std::string(kFrame) + kOptions));
+    // As on a desktop, under a window manager (which reads Xft.dpi too).
+    ASSERT_TRUE(session.StartWindowManager());
 
     ProgramProcess program;
     ASSERT_TRUE(session.Launch(&program, "scaled"));
