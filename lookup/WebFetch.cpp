@@ -47,6 +47,14 @@ bool IsHttps(const std::string& url) {
     return curl_strnequal(url.c_str(), "https://", 8) != 0;
 }
 
+// What curl takes for an HTTP proxy: an IPv6 address in brackets, the scheme named.
+std::string ProxyAddress(const std::string& host) {
+    if (host.empty() || host.find("://") != std::string::npos)
+        return host;
+    const bool ipv6 = host.find(':') != std::string::npos && host.front() != '[';
+    return "http://" + (ipv6 ? "[" + host + "]" : host);
+}
+
 bool IsRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -112,7 +120,8 @@ bool Transfer::Configure(const WebRequest& request) {
     if (const char* bundle = getenv("SSL_CERT_FILE"); bundle != nullptr && *bundle != '\0')
         curl_easy_setopt(fEasy, CURLOPT_CAINFO, bundle);
     // An empty proxy is a direct connection, whatever the environment says.
-    curl_easy_setopt(fEasy, CURLOPT_PROXY, request.proxy.c_str());
+    curl_easy_setopt(fEasy, CURLOPT_PROXY, ProxyAddress(request.proxyHost).c_str());
+    curl_easy_setopt(fEasy, CURLOPT_PROXYPORT, request.proxyPort);
     curl_easy_setopt(fEasy, CURLOPT_NOPROXY, "");
     curl_easy_setopt(fEasy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
     curl_easy_setopt(fEasy, CURLOPT_WRITEDATA, this);
@@ -242,7 +251,7 @@ bool WebFetch::Fetch(const WebRequest& request, WebPage& page, std::string& erro
     for (long redirects = 0;; redirects++) {
         const CURLcode code = transfer.Run(url, deadline, progress);
         if (code != CURLE_OK) {
-            error = transfer.Describe(code, url, !request.proxy.empty());
+            error = transfer.Describe(code, url, !request.proxyHost.empty());
             return false;
         }
         NoCancel off;

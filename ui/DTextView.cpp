@@ -43,7 +43,7 @@ void CleanWord(BString& word) {
 DTextView::DTextView(BRect frame, const char* name, BRect textRect, uint32 resizingMode,
                      uint32 flags)
     : BTextView(frame, name, textRect, resizingMode,
-                flags | B_WILL_DRAW | B_PULSE_NEEDED | B_FRAME_EVENTS),
+                flags | B_WILL_DRAW | B_PULSE_NEEDED | B_FRAME_EVENTS | B_NAVIGABLE),
       linkCursor(new BCursor(kHandCursor)),
       sourcePopUp(new BPopUpMenu("Click Pop Up", false, false, B_ITEMS_IN_COLUMN)) {
     RebuildSourcePopUp();

@@ -229,6 +229,15 @@ void BApplication::UnregisterWindow(BLooper* window) {
         fData->endingThreads.push_back(self);
 }
 
+BLooper* BApplication::FindWindow(const std::function<bool(BLooper*)>& matches) const {
+    std::lock_guard<std::mutex> guard(fData->windowsMutex);
+    for (BLooper* window : fData->windows) {
+        if (matches(window))
+            return window;
+    }
+    return nullptr;
+}
+
 int32 BApplication::CountWindows() const {
     std::lock_guard<std::mutex> guard(fData->windowsMutex);
     return static_cast<int32>(fData->windows.size());

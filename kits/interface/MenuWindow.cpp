@@ -227,7 +227,7 @@ void MenuWindow::KeyEvent(const char* bytes) {
                 Close(nullptr);
         } else if (const int32 title = NeighbourTitle(bytes[0] == B_LEFT_ARROW ? -1 : 1);
                    title >= 0) {
-            Close(nullptr, title);
+            Close(nullptr, title, true);
         }
         break;
     }
@@ -310,7 +310,7 @@ int32 MenuWindow::NeighbourTitle(int32 direction) const {
     return -1;
 }
 
-void MenuWindow::Close(BMenuItem* chosen, int32 switchTo) {
+void MenuWindow::Close(BMenuItem* chosen, int32 switchTo, bool byKeyboard) {
     if (fMenu == nullptr)
         return;
     CloseSubmenu();
@@ -323,7 +323,7 @@ void MenuWindow::Close(BMenuItem* chosen, int32 switchTo) {
     RemoveChild(fMenu);
     fMenu->SetMinimumWidth(0);
     fMenu = nullptr;
-    fSession->Finish(chosen, switchTo);
+    fSession->Finish(chosen, switchTo, byKeyboard);
     PostMessage(B_QUIT_REQUESTED);
 }
 

@@ -87,8 +87,10 @@ protected:
 
     std::string Close() {
         EXPECT_TRUE(gui::CloseWindow(session.Display(), main->Id()));
-        EXPECT_EQ(program.WaitForExit(kExitTimeoutMs), 0);
-        return session.Output("web" + std::to_string(runs));
+        const int status = program.WaitForExit(kExitTimeoutMs);
+        const std::string output = session.Output("web" + std::to_string(runs));
+        EXPECT_EQ(status, 0) << output;
+        return output;
     }
 
     TestHome home;

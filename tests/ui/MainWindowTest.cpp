@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <thread>
 #include <tuple>
 
+#include "Alert.h"
 #include "AppDefs.h"
 #include "Button.h"
 #include "MenuItem.h"
@@ -636,4 +638,38 @@ TEST_F(MainWindowTest, ClearingASmallResultWindowKeepsTheMinimumSize) {
     Quit();
     EXPECT_NE(ReadFileText(SettingsPath()).find("Top: 327.00\nBottom: 444.00\n"), std::string::npos)
         << ReadFileText(SettingsPath());
+}
+
+// Tab goes round the window's controls and reaches the result view, where the keys scroll.
+TEST_F(MainWindowTest, TabReachesTheResultView) {
+    StartWithSources();
+    ShowResults();
+    auto focused = [&] { return Locked([&] { return window->CurrentFocus(); }); };
+    BView* results = window->textView;
+    ASSERT_EQ(focused(), results);
+    Type("\t");
+    EXPECT_NE(focused(), results);
+    int tabs = 1;
+    for (; tabs < 20 && focused() != results; tabs++)
+        Type("\t");
+    EXPECT_EQ(focused(), results) << "after " << tabs << " tabs";
+}
+
+// The window manager keeps alerts and the proxy window above the main window, as its dialogs.
+TEST_F(MainWindowTest, AlertsAndTheProxyWindowAreDialogsOfTheMainWindow) {
+    StartWithSources();
+    Post(USE_PROXY);
+    const uint32 proxy = FindWindow("Proxy Settings", kWaitLimit);
+    ASSERT_NE(proxy, 0u);
+    EXPECT_EQ(WindowOwner(proxy), token);
+
+    BAlert* alert = new BAlert("Owned", "An alert while the window is open.", "Okay");
+    std::thread go([alert] { alert->Go(); });
+    const uint32 shown = FindWindow("Owned", kWaitLimit);
+    EXPECT_NE(shown, 0u);
+    EXPECT_EQ(WindowOwner(shown), token);
+    EXPECT_EQ(WindowOwner(token), 0u);
+    ASSERT_TRUE(WaitForUpdate(shown));
+    TypeKey(shown, "\n");
+    go.join();
 }
