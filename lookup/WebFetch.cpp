@@ -147,7 +147,8 @@ CURLcode Transfer::Run(const std::string& url, bigtime_t deadline,
         if (curl_multi_add_handle(fMulti, fEasy) != CURLM_OK)
             return CURLE_OUT_OF_MEMORY;
     }
-    CURLcode result = CURLE_OK;
+    // What a transfer that curl ended without a word of its own counts as.
+    CURLcode result = CURLE_GOT_NOTHING;
     int running = 1;
     size_t reported = 0;
     while (running > 0) {
