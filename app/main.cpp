@@ -5,11 +5,15 @@
 #include "app/CommandLine.h"
 #include "app/Constants.h"
 #include "app/DApplication.h"
+#include "app/ExitDeadline.h"
 #include "settings/Settings.h"
 #include "ui/DWindow.h"
 
 // The program file's launch flags: starting it again brings the running one forward.
 extern "C" const uint32 be_app_launch_flags = B_SINGLE_LAUNCH;
+
+// The settings are written by now; what is left of the exit gets this long.
+constexpr bigtime_t kExitLimit = 150000;
 
 int main(int argc, char** argv) {
     // What the command line asks that needs no window is answered before anything starts;
@@ -42,5 +46,6 @@ int main(int argc, char** argv) {
     std::printf("Main:\t\tFinished Run()\n");
     delete application;
     std::printf("Main:\t\tDeleted be_app.\n");
+    EndProcessWithin(kExitLimit, 0);
     return 0;
 }

@@ -16,9 +16,9 @@ function(verbarium_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  # Every test carries the sanitizer settings of tests/common.
-  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/SanitizerOptions.cpp)
-  target_link_libraries(${name} PRIVATE ${T_LAYERS} GTest::gtest GTest::gtest_main ${T_LIBS})
+  # Every test carries the program's sanitizer settings.
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE sanitizer_options ${T_LAYERS} GTest::gtest GTest::gtest_main ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     VERBARIUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VERBARIUM_BINARY_DIR="${CMAKE_BINARY_DIR}"

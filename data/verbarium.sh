@@ -12,6 +12,14 @@ prefix=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 program=${VERBARIUM_PROGRAM:-$prefix/libexec/verbarium/verbarium}
 defaults=${VERBARIUM_DEFAULTS:-$prefix/share/verbarium}
 
+# --help and --version answer on standard output and need no settings.
+for argument in "$@"; do
+  case $argument in
+  --) break ;;
+  --help | -h | --version) exec "$program" "$@" ;;
+  esac
+done
+
 # The same settings directory the program uses: $XDG_CONFIG_HOME when it is an absolute path,
 # otherwise ~/.config.
 case "${XDG_CONFIG_HOME:-}" in
@@ -29,4 +37,10 @@ for f in Verbarium Verbarium.xml; do
     cp "$defaults/$f" "$settings_dir/$f"
   fi
 done
-exec "$program" "$@"
+# The program's diagnostic lines on standard output name every word looked up: they do not
+# belong in the user's session journal, unless VERBARIUM_DIAGNOSTICS=1 asks for them. Errors
+# still reach standard error.
+if [ "${VERBARIUM_DIAGNOSTICS:-}" = 1 ]; then
+  exec "$program" "$@"
+fi
+exec "$program" "$@" >/dev/null

@@ -40,7 +40,7 @@ int32 DefinitionSplitter::Split(BString reply) {
     }
 
     fHost.SetStatus("Done", true, true);
-    fHost.searchState = 2;
+    fHost.searchState = SEARCH_SHOWN;
     fHost.ChangeDefinition(0);
     return 0;
 }

@@ -17,7 +17,9 @@ public:
     // The reply for word, from the "150" line on: its definitions; when it has none, one
     // definition listing similar headwords as {links}, with message set to the status text
     // that says so; with no similar headword either, the "552" reply. Any other time message
-    // is emptied. A text that cannot be read fails with message "Dictionary is damaged".
+    // is emptied. A text that cannot be read, or entries that would take the reply past the
+    // reply limit (judged from their index lines, before their text is read), fail with
+    // message "Dictionary is damaged".
     status_t BuildDefineReply(const char* word, BString* reply, BString* message);
 
     // The database's name (the location's last component) and its 00-database-short text.

@@ -5,18 +5,29 @@
 //
 // The lookup state lives here, not in the engine, so that the window's members keep their
 // names: the window derives from LookupHost and owns them as its own. The lookup thread
-// writes them without the window lock; the window reads the definitions only once
-// searchState is 2. The window's lookup operations are then one line each: the thread entry
-// runs RemoteLookup(window).Run(), and SplitDefinitions, StripHTML, ConvertLinks and
-// ChangeDefinition run DefinitionSplitter(*this).Split, HtmlStripper::StripDefinition,
-// LinkConverter::ConvertDefinition and DefinitionNavigator::ChangeDefinition.
+// writes them without the window lock, hence the atomics; the window reads the definitions
+// only once searchState is SEARCH_SHOWN, which the thread sets after writing them. The window's
+// lookup operations are then one line each: the thread entry runs RemoteLookup(window).Run(), and
+// SplitDefinitions, StripHTML, ConvertLinks and ChangeDefinition run
+// DefinitionSplitter(*this).Split, HtmlStripper::StripDefinition, LinkConverter::ConvertDefinition
+// and DefinitionNavigator::ChangeDefinition.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "OS.h"
 #include "String.h"
 #include "SupportDefs.h"
+
+// The values of searchState.
+enum SearchState : int32 {
+    SEARCH_NONE = -1,   // no lookup yet
+    SEARCH_IDLE = 0,    // cleared
+    SEARCH_RUNNING = 1, // a lookup running, or failed
+    SEARCH_SHOWN = 2,   // results shown
+    SEARCH_ABOUT = 3,   // the About text shown
+};
 
 class LookupHost {
 public:
@@ -52,13 +63,12 @@ public:
     virtual BString GetProxyAddr() = 0;
     virtual int32 GetProxyPort() = 0;
 
-    // -1 no lookup yet, 0 idle, 1 lookup running (or failed), 2 results shown, 3 About shown.
-    int32 searchState = -1;
+    std::atomic<SearchState> searchState{SEARCH_NONE};
     // Index of the last definition slot; -1 or less when nothing usable was found.
-    int32 lastDefinition = 0;
-    int32 currentDefinition = 0;
+    std::atomic<int32> lastDefinition{0};
+    std::atomic<int32> currentDefinition{0};
     std::vector<BString> definitions;
-    bool lookupFailed = false;
+    std::atomic<bool> lookupFailed{false};
     // The running lookup thread, 0 when none.
-    thread_id searchThread = 0;
+    std::atomic<thread_id> searchThread{0};
 };

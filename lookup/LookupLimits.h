@@ -6,7 +6,7 @@
 
 // A reply is read until the server closes or falls silent; more than this many bytes received
 // ends the lookup as a malformed reply without reading further. Real replies (a DICT answer,
-// a page of definitions) are far smaller.
+// a page of definitions) are far smaller. A local dictionary's reply keeps to it too.
 constexpr int32 kReplyLimit = 8 * 1024 * 1024;
 
 // Items may overlap (an ITEM START without its ITEM END), so the definitions of one reply can

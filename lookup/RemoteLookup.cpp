@@ -114,7 +114,7 @@ int32 RemoteLookup::HandOver(BString reply, const BString& note) {
     fHost.SplitDefinitions(std::move(reply));
     // The splitter ends on "Done"; the note says what the definitions shown are instead (the
     // word's near headwords). A splitter that failed has said why already.
-    if (!note.IsEmpty() && fHost.searchState == 2)
+    if (!note.IsEmpty() && fHost.searchState == SEARCH_SHOWN)
         fHost.SetStatus(note.String(), true, true);
     fHost.SetLookupLabel("Clear");
     fHost.searchThread = 0;
@@ -123,7 +123,7 @@ int32 RemoteLookup::HandOver(BString reply, const BString& note) {
 
 void RemoteLookup::Prepare() {
     fHost.GetSourceFields(fFields);
-    fHost.searchState = 1;
+    fHost.searchState = SEARCH_RUNNING;
     fHost.lookupFailed = false;
     fWord = fHost.GetWordText();
     fWord.RemoveAll("\t");

@@ -47,6 +47,14 @@ bool IsHttps(const std::string& url) {
     return curl_strnequal(url.c_str(), "https://", 8) != 0;
 }
 
+// What curl takes for an HTTP proxy: an IPv6 address in brackets, the scheme named.
+std::string ProxyAddress(const std::string& host) {
+    if (host.empty() || host.find("://") != std::string::npos)
+        return host;
+    const bool ipv6 = host.find(':') != std::string::npos && host.front() != '[';
+    return "http://" + (ipv6 ? "[" + host + "]" : host);
+}
+
 bool IsRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -106,13 +114,16 @@ bool Transfer::Configure(const WebRequest& request) {
     curl_easy_setopt(fEasy, CURLOPT_USERAGENT, request.userAgent.c_str());
     curl_easy_setopt(fEasy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(fEasy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // HTTP/1.1, whose status line and "Connection: close" the lookup speaks of.
+    curl_easy_setopt(fEasy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(fEasy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(fEasy, CURLOPT_CONNECTTIMEOUT_MS, long(kConnectTimeoutMs));
     curl_easy_setopt(fEasy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     if (const char* bundle = getenv("SSL_CERT_FILE"); bundle != nullptr && *bundle != '\0')
         curl_easy_setopt(fEasy, CURLOPT_CAINFO, bundle);
     // An empty proxy is a direct connection, whatever the environment says.
-    curl_easy_setopt(fEasy, CURLOPT_PROXY, request.proxy.c_str());
+    curl_easy_setopt(fEasy, CURLOPT_PROXY, ProxyAddress(request.proxyHost).c_str());
+    curl_easy_setopt(fEasy, CURLOPT_PROXYPORT, request.proxyPort);
     curl_easy_setopt(fEasy, CURLOPT_NOPROXY, "");
     curl_easy_setopt(fEasy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
     curl_easy_setopt(fEasy, CURLOPT_WRITEDATA, this);
@@ -136,7 +147,8 @@ CURLcode Transfer::Run(const std::string& url, bigtime_t deadline,
         if (curl_multi_add_handle(fMulti, fEasy) != CURLM_OK)
             return CURLE_OUT_OF_MEMORY;
     }
-    CURLcode result = CURLE_OK;
+    // What a transfer that curl ended without a word of its own counts as.
+    CURLcode result = CURLE_GOT_NOTHING;
     int running = 1;
     size_t reported = 0;
     while (running > 0) {
@@ -242,7 +254,7 @@ bool WebFetch::Fetch(const WebRequest& request, WebPage& page, std::string& erro
     for (long redirects = 0;; redirects++) {
         const CURLcode code = transfer.Run(url, deadline, progress);
         if (code != CURLE_OK) {
-            error = transfer.Describe(code, url, !request.proxy.empty());
+            error = transfer.Describe(code, url, !request.proxyHost.empty());
             return false;
         }
         NoCancel off;

@@ -21,8 +21,9 @@ struct WebRequest {
     std::string userAgent;
     // Extra "Name: value" header lines, sent after the client's own.
     std::vector<std::string> headers;
-    // "host:port" of an HTTP proxy, or an empty text for a direct connection.
-    std::string proxy;
+    // The HTTP proxy's host name or address and its port; no host is a direct connection.
+    std::string proxyHost;
+    long proxyPort = 0;
 };
 
 struct WebPage {

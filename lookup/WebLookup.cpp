@@ -75,11 +75,14 @@ int32 RemoteLookup::RunWeb() {
     request.userAgent = std::string("Verbarium/") + APP_VERSION;
     request.headers = HeaderLines(Field(SourceField::OPEN));
     // Only an HTTP field of exactly "yes" goes through the proxy.
-    if (fHost.GetProxy() && Field(SourceField::HTTP) == "yes")
-        request.proxy =
-            std::string(fHost.GetProxyAddr().String()) + ":" + std::to_string(fHost.GetProxyPort());
-    std::printf("WebSearch:\tGET %s%s%s\n", request.url.c_str(),
-                request.proxy.empty() ? "" : " through ", request.proxy.c_str());
+    if (fHost.GetProxy() && Field(SourceField::HTTP) == "yes") {
+        request.proxyHost = fHost.GetProxyAddr().String();
+        request.proxyPort = fHost.GetProxyPort();
+        std::printf("WebSearch:\tGET %s through %s:%ld\n", request.url.c_str(),
+                    request.proxyHost.c_str(), request.proxyPort);
+    } else {
+        std::printf("WebSearch:\tGET %s\n", request.url.c_str());
+    }
     fHost.SetStatus("Request Sent", true, true);
 
     BString progress("Receiving response");

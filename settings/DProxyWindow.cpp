@@ -21,6 +21,11 @@ DProxyWindow::DProxyWindow(BRect frame, const char* address, int32 port, Setting
     : BWindow(frame, "Proxy Settings", B_DOCUMENT_WINDOW, 0, B_CURRENT_WORKSPACE),
       settings(settings), proxyItem(proxyItem), owner(owner) {
     SetFlags(Flags() | B_NOT_RESIZABLE);
+    // A dialog of the main window: the window manager keeps it above that window.
+    if (auto* mainWindow = dynamic_cast<BWindow*>(owner)) {
+        SetFeel(B_FLOATING_SUBSET_WINDOW_FEEL);
+        AddToSubset(mainWindow);
+    }
     BView* background = new BView(Bounds(), "Whee", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     background->SetLowColor(222, 219, 222, 255);
     background->SetViewColor(222, 219, 222, 255);

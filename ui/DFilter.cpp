@@ -81,9 +81,9 @@ void DFilter::TakeReturn(bool predictive) {
 void DFilter::TakeEscape() {
     matchIndex = 0;
     std::printf("HandleKeys:\tCaught a B_ESCAPE\n");
-    const int32 state = MainWindow()->searchState;
+    const SearchState state = MainWindow()->searchState;
     std::printf("HandleKeys:\tCurrently Searching = %i\n", static_cast<int>(state));
-    if (state != -1 && state != 0) {
+    if (state != SEARCH_NONE && state != SEARCH_IDLE) {
         PostFindTerm();
         std::printf("HandleKeys:\tPosted FIND_TERM (Stop) message\n");
     }

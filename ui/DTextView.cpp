@@ -43,7 +43,7 @@ void CleanWord(BString& word) {
 DTextView::DTextView(BRect frame, const char* name, BRect textRect, uint32 resizingMode,
                      uint32 flags)
     : BTextView(frame, name, textRect, resizingMode,
-                flags | B_WILL_DRAW | B_PULSE_NEEDED | B_FRAME_EVENTS),
+                flags | B_WILL_DRAW | B_PULSE_NEEDED | B_FRAME_EVENTS | B_NAVIGABLE),
       linkCursor(new BCursor(kHandCursor)),
       sourcePopUp(new BPopUpMenu("Click Pop Up", false, false, B_ITEMS_IN_COLUMN)) {
     RebuildSourcePopUp();
@@ -210,7 +210,7 @@ BString DTextView::LinkText(const LinkExtent& link) const {
 
 void DTextView::MouseMoved(BPoint where, uint32 /*transit*/, const BMessage* /*dragMessage*/) {
     DWindow* window = MainWindow();
-    if (window->searchState != 2)
+    if (window->searchState != SEARCH_SHOWN)
         return;
     const int32 offset = OffsetAt(where);
     if (offset <= 0)
@@ -231,7 +231,7 @@ void DTextView::MouseDown(BPoint where) {
     BTextView::MouseDown(where);
     SetViewCursor(B_CURSOR_I_BEAM, true);
     DWindow* window = MainWindow();
-    if (window->searchState != 2)
+    if (window->searchState != SEARCH_SHOWN)
         return;
     BMessage message(GET_WORD);
     message.AddString("term", "");

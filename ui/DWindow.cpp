@@ -79,6 +79,11 @@ DWindow::DWindow(BRect frame)
     statusView->SetLowColor(kStatusColour);
     statusView->SetViewColor(kStatusColour);
     statusView->SetHighColor(kBlack);
+    // The strip shows ten rows of the view: capitals and descenders of a font a unit smaller
+    // than the rest fit them whole at every scale.
+    BFont statusFont(be_plain_font);
+    statusFont.SetSize(be_plain_font->Size() - 1);
+    statusView->SetFont(&statusFont);
     statusBox->AddChild(statusView);
 
     AddShortcut(B_LEFT_ARROW, B_COMMAND_KEY, new BMessage(PREV_DEF));
@@ -89,7 +94,10 @@ DWindow::DWindow(BRect frame)
     Show();
 }
 
-DWindow::~DWindow() = default;
+DWindow::~DWindow() {
+    for (thread_id worker : workers)
+        kill_thread(worker);
+}
 
 void DWindow::BuildMenus(float width) {
     BMenuBar* menuBar = new BMenuBar(BRect(0, 0, width, 18), "MenuBar",

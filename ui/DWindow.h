@@ -126,4 +126,10 @@ private:
     void ShowAbout();
     void ToggleOption(bool& flag, BMenuItem* item, void (Settings::*store)(bool));
     void ProxyCommand();
+    void KeepWorker(thread_id thread);
+
+    // The lookup and update threads started that may still run. A lookup clears searchThread
+    // itself as it hands over its results, and then still has its way out to go: the window
+    // ends them all before it goes.
+    std::vector<thread_id> workers;
 };

@@ -78,11 +78,11 @@ void DWindow::MessageReceived(BMessage* message) {
         std::printf("MsgReceived:\tSetting proxy window to NULL\n");
         break;
     case NEXT_DEF:
-        if (searchState == 2 && currentDefinition < lastDefinition)
+        if (searchState == SEARCH_SHOWN && currentDefinition < lastDefinition)
             ChangeDefinition(currentDefinition + 1);
         break;
     case PREV_DEF:
-        if (searchState == 2 && currentDefinition > 0)
+        if (searchState == SEARCH_SHOWN && currentDefinition > 0)
             ChangeDefinition(currentDefinition - 1);
         break;
     default:
@@ -91,8 +91,8 @@ void DWindow::MessageReceived(BMessage* message) {
 }
 
 bool DWindow::IsBusy() const {
-    const int32 state = searchState;
-    return state >= 1 && state <= 3;
+    const SearchState state = searchState;
+    return state >= SEARCH_RUNNING && state <= SEARCH_ABOUT;
 }
 
 void DWindow::StartLookup() {
@@ -106,7 +106,7 @@ void DWindow::StartLookup() {
     wordSearchPending = false;
     SetTitle(TITLE_SEARCHING);
     statusView->SetText("Connecting...");
-    searchState = 1;
+    searchState = SEARCH_RUNNING;
 
     const BString type = prefs->GetField(sourceNumber, 1);
     std::printf("This one?\n");
@@ -118,6 +118,7 @@ void DWindow::StartLookup() {
     const BString name = prefs->GetSourceName(sourceNumber);
     searchThread = spawn_thread(entry, name.String(), WORKER_PRIORITY, this);
     if (searchThread > 0) {
+        KeepWorker(searchThread);
         resume_thread(searchThread);
     } else {
         std::printf("MsgReceived:\tError creating thread for search.\n");
@@ -141,19 +142,22 @@ void DWindow::AddToHistory(const char* word) {
 
 void DWindow::StopAndClear() {
     mainView->termControl->MakeFocus(true);
-    switch (static_cast<int32>(searchState)) {
-    case 1: {
+    switch (searchState.load()) {
+    case SEARCH_RUNNING: {
         const thread_id running = searchThread;
         if (running > 0)
             kill_thread(running);
         ClearResults();
         break;
     }
-    case 2:
+    case SEARCH_SHOWN:
         ClearResults();
         break;
-    case 3:
+    case SEARCH_ABOUT:
         ResetSearch();
+        break;
+    case SEARCH_NONE:
+    case SEARCH_IDLE:
         break;
     }
 }
@@ -207,11 +211,19 @@ void DWindow::StartUpdateCheck(int32 kind) {
     updateThread = spawn_thread(CheckUpgrade, UPDATE_THREAD_NAME, WORKER_PRIORITY, this);
     if (updateThread > 0) {
         std::printf("MsgReceived:\tUpdate thread allocated, starting\n");
+        KeepWorker(updateThread);
         resume_thread(updateThread);
     } else {
         std::printf("MsgReceived:\tError allocating update thread\n");
         statusView->SetText("Error creating update thread.");
     }
+}
+
+void DWindow::KeepWorker(thread_id thread) {
+    thread_info info;
+    std::erase_if(workers,
+                  [&](thread_id worker) { return get_thread_info(worker, &info) != B_OK; });
+    workers.push_back(thread);
 }
 
 void DWindow::ShowAbout() {
@@ -226,7 +238,7 @@ void DWindow::ShowAbout() {
         ShowResultArea(true);
     SetTitle(TITLE_ABOUT);
     statusView->SetText("About Verbarium");
-    searchState = 3;
+    searchState = SEARCH_ABOUT;
     mainView->termControl->MakeFocus(true);
 }
 

@@ -64,7 +64,7 @@ void DWindow::ResetSearch() {
     mainView->nextButton->SetEnabled(false);
     mainView->prevButton->SetEnabled(false);
     currentDefinition = 0;
-    searchState = 0;
+    searchState = SEARCH_IDLE;
     SetTitle(TITLE_IDLE);
     statusView->SetText(STATUS_WAITING);
     if (!wordSearchPending)
@@ -103,7 +103,7 @@ BRect AtLeastMinimumSize(BRect frame) {
 bool DWindow::QuitRequested() {
     if (keepPosition) {
         BRect frame = Frame();
-        if (searchState > 0)
+        if (searchState > SEARCH_IDLE)
             frame.bottom -= kResultAreaHeight;
         // A result area made smaller than the growth would leave a frame the next start
         // could not show.

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "AppDefs.h"
+#include "LooperList.h"
+#include "LooperState.h"
 #include "Message.h"
 #include "QuitSignals.h"
 #include "SingleLaunch.h"
@@ -46,6 +48,8 @@ struct BApplication::Data {
     thread_id creator = -1;
     mutable std::mutex windowsMutex;
     std::vector<BLooper*> windows;
+    // Windows that went in their own threads: the rest of their destruction runs there.
+    std::vector<thread_id> endingThreads;
     std::unique_ptr<BPrivate::SingleLaunch> singleLaunch;
 
     std::vector<BLooper*> Windows() const {
@@ -55,6 +59,28 @@ struct BApplication::Data {
     bool IsRegistered(BLooper* window) const {
         std::lock_guard<std::mutex> guard(windowsMutex);
         return std::find(windows.begin(), windows.end(), window) != windows.end();
+    }
+    // Ends every window that runs a thread of its own: a window that can be locked is quit
+    // from here (which waits for its thread); one that cannot is quitting in its own thread,
+    // and that thread is waited for. A window never shown has no thread and stays its
+    // owner's.
+    void EndWindows() const {
+        for (BLooper* window : Windows()) {
+            std::shared_ptr<BPrivate::LooperState> state = BPrivate::LooperList::Find(window);
+            if (state == nullptr)
+                continue;
+            thread_id thread;
+            {
+                BPrivate::WaitLocker locker(state->condition);
+                if (state->runsInCallingThread || state->thread <= 0)
+                    continue;
+                thread = state->thread;
+            }
+            if (window->Lock())
+                window->Quit();
+            else
+                wait_for_thread(thread, nullptr);
+        }
     }
 };
 
@@ -90,6 +116,15 @@ BApplication::BApplication(const char* signature, status_t* error)
 }
 
 BApplication::~BApplication() {
+    // Nothing a window uses as it goes may go first.
+    fData->EndWindows();
+    std::vector<thread_id> ending;
+    {
+        std::lock_guard<std::mutex> guard(fData->windowsMutex);
+        ending.swap(fData->endingThreads);
+    }
+    for (thread_id thread : ending)
+        wait_for_thread(thread, nullptr);
     if (be_app == this)
         be_app = nullptr;
     delete fData;
@@ -186,8 +221,21 @@ void BApplication::RegisterWindow(BLooper* window) {
 }
 
 void BApplication::UnregisterWindow(BLooper* window) {
+    const thread_id self = find_thread(nullptr);
+    const bool ownThread = window->Thread() == self;
     std::lock_guard<std::mutex> guard(fData->windowsMutex);
     std::erase(fData->windows, window);
+    if (ownThread)
+        fData->endingThreads.push_back(self);
+}
+
+BLooper* BApplication::FindWindow(const std::function<bool(BLooper*)>& matches) const {
+    std::lock_guard<std::mutex> guard(fData->windowsMutex);
+    for (BLooper* window : fData->windows) {
+        if (matches(window))
+            return window;
+    }
+    return nullptr;
 }
 
 int32 BApplication::CountWindows() const {

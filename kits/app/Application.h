@@ -2,6 +2,8 @@
 // to the one application object.
 #pragma once
 
+#include <functional>
+
 #include "Looper.h"
 #include "Roster.h"
 
@@ -40,6 +42,9 @@ public:
     void RegisterWindow(BLooper* window);
     void UnregisterWindow(BLooper* window);
     int32 CountWindows() const;
+    // Kit-private: the first window, in the order they were made, that matches; null when
+    // none does. The windows stay registered, and so alive, while matches runs.
+    BLooper* FindWindow(const std::function<bool(BLooper*)>& matches) const;
 
 private:
     struct Data;

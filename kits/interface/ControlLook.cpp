@@ -96,4 +96,24 @@ void DrawArrow(BView* view, BRect rect, Direction direction, rgb_color color) {
     view->SetHighColor(high);
 }
 
+BString FittedLabel(const BView* view, const char* label, float width) {
+    BString text(label);
+    if (view->StringWidth(text.String()) <= width)
+        return text;
+    while (text.Length() > 0) {
+        int32 end = text.Length() - 1;
+        // Step back over UTF-8 continuation bytes so that no character is cut in half.
+        while (end > 0 && (static_cast<uint8>(text.ByteAt(end)) & 0xC0) == 0x80)
+            end--;
+        text.Truncate(end);
+        while (text.Length() > 0 && text.ByteAt(text.Length() - 1) == ' ')
+            text.Truncate(text.Length() - 1);
+        BString shown(text);
+        shown << "...";
+        if (view->StringWidth(shown.String()) <= width)
+            return shown;
+    }
+    return text;
+}
+
 } // namespace BPrivate

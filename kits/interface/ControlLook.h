@@ -5,6 +5,7 @@
 
 #include "GraphicsDefs.h"
 #include "Rect.h"
+#include "String.h"
 
 class BView;
 
@@ -38,6 +39,10 @@ void StrokeFrame(BView* view, BRect rect, rgb_color topLeft, rgb_color bottomRig
 // A view still in the default white takes its parent's view colour, as its view and low
 // colour; colours set before the view was attached stay.
 void AdoptParentColors(BView* view);
+
+// The text as it fits width in the view's font: whole, or cut at a character boundary, without
+// the blanks before the cut, and ended with "...".
+BString FittedLabel(const BView* view, const char* label, float width);
 
 // The baseline that centres a line of the view's font between top and bottom.
 float CentredBaseline(const BView* view, float top, float bottom);

@@ -77,9 +77,17 @@ void BMenuBar::MouseDown(BPoint where) {
     }
 }
 
-void BMenuBar::OpenMenu(BMenuItem* item) {
+void BMenuBar::StartMenuBar(int32 menuIndex) {
+    BMenuItem* item = ItemAt(menuIndex);
+    if (Opens(item) && !IsTracking())
+        OpenMenu(item, true);
+}
+
+void BMenuBar::OpenMenu(BMenuItem* item, bool fromKeyboard) {
     if (Window() == nullptr)
         return;
+    BMenu* menu = item->Submenu();
+    menu->SelectItem(fromKeyboard ? menu->NextChoosable(nullptr, 1) : nullptr);
     if (fOpenItem == nullptr)
         Window()->MenusBeginning();
     fOpenItem = item;
@@ -92,8 +100,7 @@ void BMenuBar::OpenMenu(BMenuItem* item) {
     }
     const BRect title = TitleFrame(item);
     fSession = std::make_shared<MenuSession>(Window(), this);
-    BPrivate::MenuWindow::Open(item->Submenu(),
-                               ConvertToScreen(BPoint(title.left, title.bottom + 1)),
+    BPrivate::MenuWindow::Open(menu, ConvertToScreen(BPoint(title.left, title.bottom + 1)),
                                title.Width() + 1, fSession, std::move(titles), IndexOf(item));
 }
 
@@ -119,7 +126,8 @@ void BMenuBar::MenuClosed(BMessage* notice) {
     BMenu* menu = IndexOf(fOpenItem) >= 0 ? fOpenItem->Submenu() : nullptr;
     BMenuItem* next = ItemAt(notice->GetInt32("switch", -1));
     if (Opens(next)) {
-        OpenMenu(next);
+        // Left and Right go on to the neighbour's first item; the pointer selects for itself.
+        OpenMenu(next, notice->GetBool("keyboard", false));
         return;
     }
     EndTracking();

@@ -30,6 +30,9 @@ public:
 
     // Kit-private: whether one of the bar's menus is open.
     bool IsTracking() const { return fSession != nullptr; }
+    // Opens the menu of the title at menuIndex as the keyboard does (F10): its first item is
+    // selected, and the arrow keys go on from there.
+    void StartMenuBar(int32 menuIndex);
 
 protected:
     // Where the item's title is, in the bar's coordinates; its menu opens below it.
@@ -41,7 +44,7 @@ private:
     bool HandleShortcut(uint32 key, uint32 modifiers) override;
     bool Opens(const BMenuItem* item) const;
     void FitHeight();
-    void OpenMenu(BMenuItem* item);
+    void OpenMenu(BMenuItem* item, bool fromKeyboard = false);
     void CloseMenu();
     void MenuClosed(BMessage* notice);
     void EndTracking();

@@ -9,25 +9,6 @@ namespace {
 
 constexpr float kArrowWidth = 12;
 
-// The label, cut at a character boundary and ended with "..." when it is wider than width.
-BString FittedLabel(const BView* view, const char* label, float width) {
-    BString text(label);
-    if (view->StringWidth(text.String()) <= width)
-        return text;
-    while (text.Length() > 0) {
-        int32 end = text.Length() - 1;
-        // Step back over UTF-8 continuation bytes so that no character is cut in half.
-        while (end > 0 && (static_cast<uint8>(text.ByteAt(end)) & 0xC0) == 0x80)
-            end--;
-        text.Truncate(end);
-        BString shown(text);
-        shown << "...";
-        if (view->StringWidth(shown.String()) <= width)
-            return shown;
-    }
-    return text;
-}
-
 } // namespace
 
 MenuFieldBar::MenuFieldBar(BRect frame, BMenu* menu)

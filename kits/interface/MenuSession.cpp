@@ -13,7 +13,7 @@ void MenuSession::SetWindow(BLooper* window) {
     fWindow = window;
 }
 
-void MenuSession::Finish(BMenuItem* chosen, int32 switchTo) {
+void MenuSession::Finish(BMenuItem* chosen, int32 switchTo, bool byKeyboard) {
     WaitLocker locker(fCondition);
     if (fFinished)
         return;
@@ -28,6 +28,8 @@ void MenuSession::Finish(BMenuItem* chosen, int32 switchTo) {
         notice.AddPointer("item", chosen);
     if (switchTo >= 0)
         notice.AddInt32("switch", switchTo);
+    if (byKeyboard)
+        notice.AddBool("keyboard", true);
     // The looper list makes this fail harmlessly once the opener's window is gone, and
     // removing the handler drops the notice.
     fNotifyLooper->PostMessage(&notice, fNotifyHandler);

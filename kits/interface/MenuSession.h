@@ -14,8 +14,8 @@ namespace BPrivate {
 enum : uint32 {
     // To the opener's handler when a session it did not cancel has finished: pointer
     // "session" (the MenuSession), pointer "item" (the chosen item, absent when dismissed),
-    // int32 "switch" (index of another title of the bar that the pointer moved to, absent
-    // when none).
+    // int32 "switch" (index of another title of the bar that the pointer or an arrow key
+    // moved to, absent when none), bool "keyboard" (true when a key closed the menu).
     kMenuClosed = '_MCL',
     // To the menu window: close the menu without choosing.
     kMenuDismiss = '_MDS',
@@ -32,7 +32,7 @@ public:
     void SetWindow(BLooper* window);
 
     // Menu window: the menu has left the window. The first call counts.
-    void Finish(BMenuItem* chosen, int32 switchTo = -1);
+    void Finish(BMenuItem* chosen, int32 switchTo = -1, bool byKeyboard = false);
 
     // Opener: waits until the session has finished and gives the chosen item (null when
     // dismissed). A cancellation point.

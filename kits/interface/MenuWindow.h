@@ -58,7 +58,7 @@ private:
     // The title at the screen point other than the open one, -1 when none.
     int32 OtherTitleAt(BPoint screenPoint) const;
     int32 NeighbourTitle(int32 direction) const;
-    void Close(BMenuItem* chosen, int32 switchTo = -1);
+    void Close(BMenuItem* chosen, int32 switchTo = -1, bool byKeyboard = false);
 
     BMenu* fMenu;
     std::shared_ptr<MenuSession> fSession;
@@ -77,6 +77,9 @@ private:
     // pointer moved.
     BPoint fOpenPointer;
     bool fPressed = false;
+    // The selection was made with the keys (or given at the opening): the pointer resting
+    // outside the menu leaves it.
+    bool fKeysSelect = false;
     // Where the pointer was at the last move handled.
     BPoint fLastPointer;
 };

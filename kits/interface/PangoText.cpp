@@ -104,6 +104,15 @@ float MeasureText(const BFont& font, const char* text, int32 length) {
     return static_cast<float>(width) / PANGO_SCALE;
 }
 
+void MeasureInk(const BFont& font, const char* text, int32 length, float* above, float* below) {
+    PangoLayout* layout = LineLayout(font, text, length);
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(layout, &ink, nullptr);
+    const int baseline = PANGO_PIXELS(pango_layout_get_baseline(layout));
+    *above = static_cast<float>(baseline - ink.y);
+    *below = static_cast<float>(ink.y + ink.height - baseline);
+}
+
 float DrawText(cairo_t* cr, const BFont& font, const char* text, int32 length, BPoint baseline) {
     PangoLayout* layout = LineLayout(font, text, length);
     float ascent = static_cast<float>(pango_layout_get_baseline(layout)) / PANGO_SCALE;

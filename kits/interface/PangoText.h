@@ -31,6 +31,10 @@ PangoContext* ThreadPangoContext();
 // The width of a line of text (any bytes; see ValidUTF8), not cached.
 float MeasureText(const BFont& font, const char* text, int32 length);
 
+// How far the ink of a line of text reaches above and below its baseline, in whole pixels of
+// the hinted glyphs.
+void MeasureInk(const BFont& font, const char* text, int32 length, float* above, float* below);
+
 // Draws text (any bytes; see ValidUTF8) with the left end of its baseline at baseline, in
 // the source colour of cr. Returns the width drawn.
 float DrawText(cairo_t* cr, const BFont& font, const char* text, int32 length, BPoint baseline);

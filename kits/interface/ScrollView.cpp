@@ -74,6 +74,11 @@ void BScrollView::Draw(BRect) {
         SetHighColor(BPrivate::Tint(base, 0.45f));
         StrokeRect(bounds);
     }
+    // The keyboard's place shows on the border, as around a text field.
+    if (fBorder != B_NO_BORDER && fTarget != nullptr && fTarget->IsFocus()) {
+        SetHighColor(BPrivate::kFocusColor);
+        StrokeRect(fBorder == B_FANCY_BORDER ? bounds.InsetByCopy(1, 1) : bounds);
+    }
 }
 
 void BScrollView::AttachedToWindow() {

@@ -21,6 +21,7 @@ public:
     void AttachedToWindow() override;
 
 private:
+    float InkBaseline(BRect shown) const;
     BString fText;
     alignment fAlignment = B_ALIGN_LEFT;
 };

@@ -565,12 +565,17 @@ void BTextView::AttachedToWindow() {
 
 void BTextView::FrameResized(float newWidth, float newHeight) {
     BView::FrameResized(newWidth, newHeight);
-    // The text keeps its margins as the view stretches, so lines wrap at the new width.
+    // The text keeps its margins as the view stretches, so lines wrap at the new width; the
+    // line at the top of a scrolled text stays at the top.
+    const float scrolled = Bounds().top;
+    const int32 top = scrolled > 0 ? OffsetAt(BPoint(fTextRect.left, fTextRect.top + scrolled)) : 0;
     fTextRect.right += newWidth - fBoundsWidth;
     fBoundsWidth = newWidth;
     fLayout->SetWidth(fWordWrap ? fTextRect.Width() : 0);
     // The visible part changed, so the range must be given again.
     fScrollHeight = -1;
+    if (scrolled > 0)
+        ScrollTextBy(PointAt(top).y - fTextRect.top - scrolled);
     Invalidate();
 }
 
@@ -665,6 +670,8 @@ void BTextView::KeyDown(const char* bytes, int32 numBytes) {
     case EditAction::kNone:
         break;
     }
+    if (!fEditable && (modifierKeys & B_COMMAND_KEY) == 0 && ScrollByKey(bytes[0]))
+        return;
     if (!fEditable) {
         BView::KeyDown(bytes, numBytes);
         return;
@@ -716,9 +723,42 @@ void BTextView::KeyDown(const char* bytes, int32 numBytes) {
     }
 }
 
+// A text that is only read scrolls with the keys that move the caret in one being edited.
+bool BTextView::ScrollByKey(char key) {
+    const float line = LineHeight(0);
+    const float page = std::max(Bounds().Height() + 1 - line, line);
+    switch (uint8(key)) {
+    case B_UP_ARROW:
+        ScrollTextBy(-line);
+        return true;
+    case B_DOWN_ARROW:
+        ScrollTextBy(line);
+        return true;
+    case B_PAGE_UP:
+        ScrollTextBy(-page);
+        return true;
+    case B_PAGE_DOWN:
+        ScrollTextBy(page);
+        return true;
+    case B_HOME:
+        ScrollTextBy(-Bounds().top);
+        return true;
+    case B_END:
+        // The whole text is laid out first, so that the end is where it really is.
+        ScrollToOffset(TextLength());
+        ScrollTextBy(fScrollHeight);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void BTextView::MakeFocus(bool focus) {
     BView::MakeFocus(focus);
     Invalidate();
+    // A scroll view shows the focus of the text it holds.
+    if (auto* scrollView = dynamic_cast<BScrollView*>(Parent()))
+        scrollView->Invalidate();
 }
 
 void BTextView::WindowActivated(bool active) {

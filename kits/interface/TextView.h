@@ -141,6 +141,7 @@ private:
     void SelectAllByUser();
     void ScrollToPoint(BPoint point, float height);
     void ScrollTextBy(float dy);
+    bool ScrollByKey(char key);
     BScrollBar* VerticalScrollBar() const;
     void UpdateScrollBar();
     uint32 CurrentModifiers() const;

@@ -104,6 +104,7 @@ void BWindow::Show() {
         request.title = fData->title;
         request.decorated =
             fData->look != B_NO_BORDER_WINDOW_LOOK && fData->look != B_BORDERED_WINDOW_LOOK;
+        request.owner = OwnerToken();
         fData->token = DisplayServer::Default()->CreateWindow(this, request);
         SetFlags(fData->flags);
     }
@@ -121,6 +122,41 @@ void BWindow::Hide() {
     if (fData->showLevel++ == 0)
         BecomeHidden();
     Unlock();
+}
+
+// The window a dialog belongs to: the first of its subset, or for an application-modal
+// window (an alert) the application's first ordinary window that is on the screen.
+uint32 BWindow::OwnerToken() const {
+    const window_feel feel = fData->feel;
+    if (feel == B_MODAL_SUBSET_WINDOW_FEEL || feel == B_FLOATING_SUBSET_WINDOW_FEEL)
+        return fData->subset.empty() ? 0 : fData->subset.front()->ServerToken();
+    if (feel != B_MODAL_APP_WINDOW_FEEL || be_app == nullptr)
+        return 0;
+    uint32 owner = 0;
+    be_app->FindWindow([&](BLooper* looper) {
+        auto* window = dynamic_cast<BWindow*>(looper);
+        if (window != nullptr && window != this && window->Feel() == B_NORMAL_WINDOW_FEEL)
+            owner = window->ServerToken();
+        return owner != 0;
+    });
+    return owner;
+}
+
+status_t BWindow::AddToSubset(BWindow* window) {
+    if (window == nullptr || window == this)
+        return B_BAD_VALUE;
+    if (std::find(fData->subset.begin(), fData->subset.end(), window) == fData->subset.end())
+        fData->subset.push_back(window);
+    return B_OK;
+}
+
+status_t BWindow::RemoveFromSubset(BWindow* window) {
+    return std::erase(fData->subset, window) > 0 ? B_OK : B_BAD_VALUE;
+}
+
+status_t BWindow::SetFeel(window_feel feel) {
+    fData->feel = feel;
+    return B_OK;
 }
 
 bool BWindow::IsHidden() const {

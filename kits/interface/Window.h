@@ -124,6 +124,12 @@ public:
     virtual void Zoom();
 
     // The view tree: the window's top view holds the children added here.
+    // A window of a subset feel belongs to the windows of its subset: shown, the window
+    // manager keeps it above the first of them as its dialog.
+    status_t AddToSubset(BWindow* window);
+    status_t RemoveFromSubset(BWindow* window);
+    status_t SetFeel(window_feel feel);
+
     void AddChild(BView* child, BView* before = nullptr);
     bool RemoveChild(BView* child);
     int32 CountChildren() const;
@@ -188,6 +194,7 @@ protected:
     void QueueEmptied() override;
 
 private:
+    uint32 OwnerToken() const;
     void BecomeVisible();
     void BecomeHidden();
     void SetContentSize(float width, float height, bool tellServer);

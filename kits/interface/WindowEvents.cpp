@@ -9,6 +9,7 @@
 #include "Button.h"
 #include "Cursor.h"
 #include "DisplayServer.h"
+#include "MenuBar.h"
 #include "PrivateMessages.h"
 #include "SingleLaunch.h"
 #include "View.h"
@@ -270,6 +271,13 @@ void BWindow::DispatchKey(BMessage* message) {
     if (message->what == B_KEY_DOWN && (modifiers & B_COMMAND_KEY) != 0 && bytes[0] != '\0' &&
         TakeShortcut(bytes, modifiers))
         return;
+    // F10 opens the menu bar, as on other desktops.
+    if (message->what == B_KEY_DOWN && bytes[0] == B_FUNCTION_KEY &&
+        message->GetInt32("key", 0) == B_F10_KEY && fData->keyMenuBar != nullptr &&
+        !fData->keyMenuBar->IsHidden()) {
+        fData->keyMenuBar->StartMenuBar(0);
+        return;
+    }
     BLooper::DispatchMessage(message, fData->focus != nullptr ? fData->focus : fData->top);
 }
 

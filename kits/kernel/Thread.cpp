@@ -142,11 +142,12 @@ void* ThreadStart(void* argument) {
     delete static_cast<std::shared_ptr<ThreadRecord>*>(argument);
     EndOfThread end(*record);
     tCurrentId = record->id;
-    SetSystemName(pthread_self(), record->name);
 
     ThreadTable& table = Table();
     {
         WaitLocker locker(table.condition);
+        // Under the table's lock, as rename_thread may be changing the name.
+        SetSystemName(pthread_self(), record->name);
         table.condition.WaitUntil([&] { return record->state != ThreadState::kSuspended; });
     }
     try {

@@ -6,6 +6,9 @@
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/asan_interface.h>
 #endif
+#ifdef __SANITIZE_THREAD__
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace BPrivate {
 
@@ -39,11 +42,21 @@ WaitCondition::~WaitCondition() {
     pthread_mutex_destroy(&fMutex);
 }
 
+// A thread cancelled in a blocking call (poll, recv, connect) unwinds with ThreadSanitizer's
+// interceptors switched off for good, so the sanitizer no longer sees its mutex calls, and the
+// clean-ups on the way out would look unsynchronised. The lock is therefore announced to it
+// as well; in other threads that only repeats what it sees anyway.
 void WaitCondition::Lock() {
     pthread_mutex_lock(&fMutex);
+#ifdef __SANITIZE_THREAD__
+    __tsan_acquire(&fMutex);
+#endif
 }
 
 void WaitCondition::Unlock() {
+#ifdef __SANITIZE_THREAD__
+    __tsan_release(&fMutex);
+#endif
     pthread_mutex_unlock(&fMutex);
 }
 

@@ -37,6 +37,9 @@ struct NativeWindowSpec {
     // False for borderless windows (menus): no decoration, above the others, placed exactly.
     bool decorated = true;
     bool resizable = true;
+    // The window this one belongs to (its token), 0 for none: a dialog, which the window
+    // manager keeps above its owner.
+    uint32 owner = 0;
 };
 
 class DisplayServer {

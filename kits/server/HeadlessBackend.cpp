@@ -57,6 +57,7 @@ uint32 HeadlessBackend::CreateWindow(BLooper* target, const NativeWindowSpec& re
         record.title = request.title;
         record.frame = frame;
         record.decorated = request.decorated;
+        record.owner = request.owner;
         fStacking.push_back(token);
         fCondition.Broadcast();
     }

@@ -43,6 +43,7 @@ public:
         BString title;
         BRect frame;
         bool decorated = true;
+        uint32 owner = 0;
         bool visible = false;
         bool minimized = false;
         bool grabbing = false;

@@ -56,6 +56,11 @@ bool IsWindowMinimized(uint32 token) {
     return Find(token, &record) && record.minimized;
 }
 
+uint32 WindowOwner(uint32 token) {
+    HeadlessBackend::Record record;
+    return Find(token, &record) ? record.owner : 0;
+}
+
 bool IsGrabbingMouse(uint32 token) {
     HeadlessBackend::Record record;
     return Find(token, &record) && record.grabbing;

@@ -31,6 +31,8 @@ BString WindowTitle(uint32 token);
 BRect WindowFrame(uint32 token);
 bool IsWindowVisible(uint32 token);
 bool IsWindowMinimized(uint32 token);
+// The window this one is a dialog of, 0 when none.
+uint32 WindowOwner(uint32 token);
 bool IsGrabbingMouse(uint32 token);
 std::shared_ptr<const CursorShape> WindowCursor(uint32 token);
 

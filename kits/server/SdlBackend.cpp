@@ -397,6 +397,8 @@ uint32 SdlDisplay::CreateWindow(BLooper* target, const NativeWindowSpec& request
             return;
         }
         SetWindowName(window, request.title.String());
+        if (SdlWindow* owner = Find(request.owner))
+            MakeDialogOf(window, owner->window);
         fNative[token].window = window;
         fNative[token].wanted = at;
         fNative[token].placementChecked = !request.decorated;

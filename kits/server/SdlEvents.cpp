@@ -85,6 +85,35 @@ char KeyCode(SDL_Keycode key) {
     }
 }
 
+// The "key" of a key message: the platform's number of a function key, SDL's scan code of
+// any other.
+int32 KeyNumber(const SDL_Keysym& key) {
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12)
+        return B_F1_KEY + static_cast<int32>(key.sym - SDLK_F1);
+    return key.scancode;
+}
+
+// The character of a key of the numeric keypad (Ctrl with the keypad's plus zooms as with the
+// other plus); other keys as they are.
+SDL_Keycode KeypadCharacter(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_KP_PLUS:
+        return '+';
+    case SDLK_KP_MINUS:
+        return '-';
+    case SDLK_KP_MULTIPLY:
+        return '*';
+    case SDLK_KP_DIVIDE:
+        return '/';
+    case SDLK_KP_PERIOD:
+        return '.';
+    case SDLK_KP_0:
+        return '0';
+    default:
+        return key >= SDLK_KP_1 && key <= SDLK_KP_9 ? '1' + (key - SDLK_KP_1) : key;
+    }
+}
+
 bool IsModifierKey(SDL_Keycode key) {
     switch (key) {
     case SDLK_LSHIFT:
@@ -232,6 +261,7 @@ void SdlEvents::PostKey(const SDL_KeyboardEvent& event, uint32 token) {
         bytes = BString(&code, 1);
         rawChar = code;
     } else {
+        key = KeypadCharacter(key);
         bool printable = key >= ' ' && key < 127;
         rawChar = printable ? key : 0;
         bool hasText = event.type == SDL_KEYDOWN && TakeTextInput(&bytes);
@@ -251,8 +281,8 @@ void SdlEvents::PostKey(const SDL_KeyboardEvent& event, uint32 token) {
         }
     }
     uint32 what = event.type == SDL_KEYDOWN ? B_KEY_DOWN : B_KEY_UP;
-    fWindows.PostInput(token,
-                       KeyMessage(what, bytes.String(), event.keysym.scancode, rawChar, modifiers));
+    fWindows.PostInput(
+        token, KeyMessage(what, bytes.String(), KeyNumber(event.keysym), rawChar, modifiers));
 }
 
 } // namespace BPrivate

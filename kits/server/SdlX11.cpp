@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 namespace BPrivate {
 
@@ -83,6 +84,20 @@ void SetWindowName(SDL_Window* window, const char* title) {
                    internAtom(x11.display, "UTF8_STRING", False), 8, PropModeReplace,
                    reinterpret_cast<const unsigned char*>(title), static_cast<int>(strlen(title)));
     flush(x11.display);
+}
+
+void MakeDialogOf(SDL_Window* dialog, SDL_Window* owner) {
+    SDL_SetWindowModalFor(dialog, owner);
+    X11Window x11(dialog);
+    auto internAtom = x11.Find<Atom(Display*, const char*, Bool)>("XInternAtom");
+    auto changeProperty =
+        x11.Find<int(Display*, Window, Atom, Atom, int, int, const unsigned char*, int)>(
+            "XChangeProperty");
+    if (internAtom == nullptr || changeProperty == nullptr)
+        return;
+    const Atom type = internAtom(x11.display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    changeProperty(x11.display, x11.window, internAtom(x11.display, "_NET_WM_WINDOW_TYPE", False),
+                   XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
 }
 
 std::string ReadXResources() {

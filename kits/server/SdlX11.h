@@ -18,6 +18,11 @@ void RingBell(SDL_Window* window);
 // UTF8_STRING, as _NET_WM_NAME is. Server thread only; nothing without X11.
 void SetWindowName(SDL_Window* window, const char* title);
 
+// Makes dialog a dialog of owner: the window manager keeps it above owner and decorates it
+// as a dialog (WM_TRANSIENT_FOR, _NET_WM_WINDOW_TYPE_DIALOG). Before dialog is shown; server
+// thread only.
+void MakeDialogOf(SDL_Window* dialog, SDL_Window* owner);
+
 // The X resource database of the display (the root window's RESOURCE_MANAGER, where the
 // desktop sets Xft.dpi); empty without X11. Server thread only, after SDL_Init.
 std::string ReadXResources();

@@ -12,7 +12,6 @@ namespace {
 
 const std::string kProgram = VERBARIUM_BINARY_DIR "/verbarium";
 const std::string kArtifacts = VERBARIUM_BINARY_DIR "/artifacts";
-constexpr int kWindowTimeoutMs = 5000;
 
 std::string Replaced(std::string text, const std::string& placeholder, const std::string& value) {
     const size_t at = text.find(placeholder);
@@ -63,13 +62,13 @@ bool ProgramSession::StartWindowManager() {
                               fHome.Path() + "/openbox.out"))
         return false;
     // A window manager announces itself on the root window once it manages the screen.
-    for (int waited = 0; waited < kWindowTimeoutMs; waited += 20) {
+    for (int waited = 0; waited < gui::kWindowDeadlineMs; waited += 20) {
         if (gui::Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, Display())
                 .output.find("window id") != std::string::npos)
             return true;
         usleep(20000);
     }
-    ADD_FAILURE() << "openbox did not start within " << kWindowTimeoutMs << " ms";
+    ADD_FAILURE() << "openbox did not start within " << gui::kWindowDeadlineMs << " ms";
     return false;
 }
 
@@ -103,10 +102,10 @@ std::string ProgramSession::Output(const std::string& name) const {
 }
 
 unsigned long ProgramSession::WaitForWindow(const std::string& title) const {
-    const unsigned long window = gui::WaitForWindow(Display(), title, kWindowTimeoutMs);
+    const unsigned long window = gui::WaitForWindow(Display(), title);
     if (window == 0)
-        ADD_FAILURE() << "no window titled \"" << title << "\" within " << kWindowTimeoutMs
-                      << " ms";
+        ADD_FAILURE() << "no window titled \"" << title << "\" mapped within "
+                      << gui::kWindowDeadlineMs << " ms";
     return window;
 }
 

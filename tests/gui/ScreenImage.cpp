@@ -7,8 +7,8 @@ namespace {
 
 // Text on white blends towards white, so a glyph's blue keeps its blue channel high and its
 // red and green low only near its heart; black and grey text never passes.
-bool IsStrongBlue(uint8_t red, uint8_t green, uint8_t blue) {
-    return blue > 200 && red < 80 && green < 80;
+bool IsStrongBlue(uint8_t red, uint8_t green, uint8_t blue, uint8_t minimumBlue) {
+    return blue >= minimumBlue && red < 80 && green < 80;
 }
 
 } // namespace
@@ -35,12 +35,12 @@ ScreenImage ScreenImage::FromPpm(const std::string& text) {
     return image;
 }
 
-PixelBox ScreenImage::BlueBox(int top) const {
+PixelBox ScreenImage::BlueBox(int top, uint8_t minimumBlue) const {
     PixelBox box{fWidth, fHeight, -1, -1};
     for (int y = std::max(top, 0); y < fHeight; y++) {
         for (int x = 0; x < fWidth; x++) {
             const uint8_t* pixel = &fRgb[(static_cast<size_t>(y) * fWidth + x) * 3];
-            if (!IsStrongBlue(pixel[0], pixel[1], pixel[2]))
+            if (!IsStrongBlue(pixel[0], pixel[1], pixel[2], minimumBlue))
                 continue;
             box.left = std::min(box.left, x);
             box.top = std::min(box.top, y);

@@ -23,8 +23,10 @@ public:
     static ScreenImage FromPpm(const std::string& text);
 
     // The smallest box holding every pixel of strong blue (the link colour, and the blended
-    // pixels at the heart of its glyphs) from row top down, empty when there is none.
-    PixelBox BlueBox(int top) const;
+    // pixels at the heart of its glyphs) from row top down, empty when there is none. With a
+    // minimumBlue of kLinkBlue only the link colour counts, not the darker blue of a focus mark.
+    PixelBox BlueBox(int top, uint8_t minimumBlue = 200) const;
+    static constexpr uint8_t kLinkBlue = 240;
     // The pixel as 0xRRGGBB; kOutside beyond the image.
     uint32_t Rgb(int x, int y) const;
     static constexpr uint32_t kOutside = 0xffffffff;

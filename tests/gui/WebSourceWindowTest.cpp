@@ -1,10 +1,11 @@
 // Web sources as a user meets them in the window: an https site (reached through its http
 // address, which redirects, gzip-compressed, chosen by server name) through tinyproxy and
 // without it, chunked and windows-1252 pages, a link broken across lines, a word the site
-// does not have, and a certificate nobody trusts.
+// does not have, a certificate nobody trusts, and Stop during a lookup.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 #include "GuiSupport.h"
 #include "HttpServer.h"
@@ -86,8 +87,10 @@ protected:
 
     std::string Close() {
         EXPECT_TRUE(gui::CloseWindow(session.Display(), main->Id()));
-        EXPECT_EQ(program.WaitForExit(kExitTimeoutMs), 0);
-        return session.Output("web" + std::to_string(runs));
+        const int status = program.WaitForExit(kExitTimeoutMs);
+        const std::string output = session.Output("web" + std::to_string(runs));
+        EXPECT_EQ(status, 0) << output;
+        return output;
     }
 
     TestHome home;
@@ -140,6 +143,22 @@ TEST_F(WebSourceWindowTest, UntrustedCertificateEndsWithAnError) {
     LookUp("house");
     EXPECT_EQ(main->WaitForTitle("Verbarium... Error"), "Verbarium... Error");
     session.SaveScreenshot("web-untrusted.png");
+    Close();
+}
+
+// Return while a page trickles in is Stop: the window is idle again at once.
+TEST_F(WebSourceWindowTest, StopEndsASlowLookup) {
+    ASSERT_NO_FATAL_FAILURE(Launch(4, false));
+    LookUp("house");
+    ASSERT_EQ(main->WaitForSize("379x333"), "379x333");
+    // Until the page has begun to come in.
+    for (int i = 0; i < 100 && pages.Log().find("/slow") == std::string::npos; i++)
+        usleep(20000);
+    usleep(300000);
+    main->Key("Return");
+    EXPECT_EQ(main->WaitForSize("379x117", 1000), "379x117");
+    EXPECT_EQ(main->WaitForTitle("Verbarium", 1000), "Verbarium");
+    session.SaveScreenshot("web-stopped.png");
     Close();
 }
 

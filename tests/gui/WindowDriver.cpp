@@ -86,10 +86,10 @@ ScreenImage WindowDriver::Capture() const {
 
 PixelBox WindowDriver::WaitForBlue(int top, int timeoutMs) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    PixelBox box = Capture().BlueBox(top);
+    PixelBox box = Capture().BlueBox(top, ScreenImage::kLinkBlue);
     while (box.Empty() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-        box = Capture().BlueBox(top);
+        box = Capture().BlueBox(top, ScreenImage::kLinkBlue);
     }
     return box;
 }

@@ -32,7 +32,7 @@ public:
     // Moves the pointer to (x, y) of the window, lets it rest there, and clicks the button
     // (1 the left one, 2 the middle one).
     void ClickAt(int x, int y, int button = 1) const;
-    // Where strong blue shows from row top down, once it does (the window draws a little
+    // Where the link colour shows from row top down, once it does (the window draws a little
     // after its title changes); empty when it does not within timeoutMs.
     PixelBox WaitForBlue(int top, int timeoutMs = 5000) const;
     // Waits up to timeoutMs for the pixel at (x, y) of the window to be rgb (0xRRGGBB); the

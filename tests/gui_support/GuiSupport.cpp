@@ -142,7 +142,7 @@ unsigned long WaitForWindow(const std::string& display, const std::string& title
         return 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-        CommandResult found = Run({"xdotool", "search", "--name", title}, display);
+        CommandResult found = Run({"xdotool", "search", "--onlyvisible", "--name", title}, display);
         if (found.status == 0 && !found.output.empty())
             return std::stoul(found.output);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -44,10 +44,16 @@ struct CommandResult {
 // Runs a command (no shell) with DISPLAY set to display; its exit status and standard output.
 CommandResult Run(const std::vector<std::string>& command, const std::string& display);
 
-// The id of the first window whose name matches title (xdotool search --name), waiting up
-// to timeoutMs; 0 when none appeared.
+// How long a window may take to appear. A program starting on a loaded two-core machine takes
+// seconds where it takes milliseconds on an idle one; a wait ends as soon as the window is
+// there, so only a failing test waits this long.
+inline constexpr int kWindowDeadlineMs = 30000;
+
+// The id of the first mapped window whose name matches title (xdotool search --onlyvisible
+// --name), waiting up to timeoutMs; 0 when none appeared. A window is named before it is
+// mapped, and until it is mapped it takes no input and shows nothing on the screen.
 unsigned long WaitForWindow(const std::string& display, const std::string& title,
-                            int timeoutMs = 10000);
+                            int timeoutMs = kWindowDeadlineMs);
 
 struct Geometry {
     int x = 0;

@@ -76,15 +76,16 @@ std::pair<int, int> PngSize(const fs::path& path) {
     return {bigEndian(16), bigEndian(20)};
 }
 
-// The keys of a desktop entry's [Desktop Entry] group.
-std::map<std::string, std::string> DesktopEntry(const fs::path& path) {
+// The keys of a group of a desktop entry, by default its [Desktop Entry] group.
+std::map<std::string, std::string> DesktopEntry(const fs::path& path,
+                                                const std::string& group = "Desktop Entry") {
     std::map<std::string, std::string> keys;
     std::ifstream file(path);
     std::string line;
     bool inGroup = false;
     while (std::getline(file, line)) {
         if (!line.empty() && line[0] == '[')
-            inGroup = line == "[Desktop Entry]";
+            inGroup = line == "[" + group + "]";
         const size_t equals = line.find('=');
         if (inGroup && equals != std::string::npos)
             keys[line.substr(0, equals)] = line.substr(equals + 1);
@@ -115,10 +116,11 @@ protected:
         fs::permissions(program, fs::perms::owner_all);
     }
 
-    // Runs the installed launcher from the temporary home, so that nothing can land elsewhere.
-    CommandResult Launch() const {
+    // Runs the installed launcher from the temporary home, so that nothing can land elsewhere,
+    // with the words of the shell command line after it.
+    CommandResult Launch(const std::string& arguments = "") const {
         return RunShell("cd " + Quoted(home) + " && " +
-                        Quoted(Installed("bin/verbarium").string()));
+                        Quoted(Installed("bin/verbarium").string()) + " " + arguments);
     }
 
     fs::path prefix;
@@ -209,6 +211,41 @@ TEST_F(InstallTest, DesktopEntryStartsTheLauncherWithTheInstalledIcon) {
     EXPECT_TRUE(IsExecutable(Installed("bin/" + entry.at("Exec"))));
     EXPECT_TRUE(fs::is_regular_file(
         Installed("share/icons/hicolor/32x32/apps/" + entry.at("Icon") + ".png")));
+}
+
+TEST_F(InstallTest, DesktopEntryOffersToLookUpTheSelection) {
+    const fs::path path = Installed("share/applications/verbarium.desktop");
+    EXPECT_EQ(DesktopEntry(path).at("Actions"), "lookup-selection;");
+    const auto action = DesktopEntry(path, "Desktop Action lookup-selection");
+    EXPECT_EQ(action.at("Name"), "Look up the selection");
+    EXPECT_EQ(action.at("Exec"), "verbarium --selection");
+}
+
+// The diagnostic lines name every word looked up: the launcher keeps them out of the user's
+// session journal unless asked for them. Errors, --help and --version still reach the user.
+TEST_F(InstallTest, LauncherSendsTheDiagnosticLinesAwayUnlessAsked) {
+    StubProgram();
+    const fs::path program = Installed("libexec/verbarium/verbarium");
+    WriteFile(program, "#!/bin/sh\necho \"diagnostic $*\"\necho \"error $*\" >&2\n");
+    const struct {
+        const char* arguments;
+        const char* output;
+    } cases[] = {
+        {"house", "error house\n"},
+        {"--selection", "error --selection\n"},
+        {"--help", "diagnostic --help\nerror --help\n"},
+        {"--version", "diagnostic --version\nerror --version\n"},
+        {"-- --help", "error -- --help\n"},
+    };
+    for (const auto& test : cases) {
+        const CommandResult launch = Launch(test.arguments);
+        EXPECT_EQ(launch.status, 0) << test.arguments;
+        EXPECT_EQ(launch.output, test.output) << test.arguments;
+    }
+    setenv("VERBARIUM_DIAGNOSTICS", "1", 1);
+    const CommandResult asked = Launch("house");
+    unsetenv("VERBARIUM_DIAGNOSTICS");
+    EXPECT_EQ(asked.output, "diagnostic house\nerror house\n");
 }
 
 TEST_F(InstallTest, LauncherGivesANewUserTheDefaults) {

@@ -66,28 +66,6 @@ TEST(Differential, HtmlStripping) {
     }
 }
 
-struct SplitRun {
-    int32 result;
-    int32 lastDefinition;
-    std::vector<std::string> slots;
-    std::vector<std::string> events;
-    std::string printed;
-};
-
-template <typename Split>
-SplitRun RunSplit(const SplitSource& source, const char* word, const BString& reply, Split split) {
-    MemoryHost host;
-    SetSource(host, source);
-    host.word = word;
-    MakeSlots(host, reply);
-    SplitRun run;
-    run.printed = PrintedBy([&] { run.result = split(host, reply); });
-    run.lastDefinition = host.lastDefinition;
-    run.slots = host.UsedDefinitions();
-    run.events = host.Events();
-    return run;
-}
-
 TEST(Differential, DefinitionSplitting) {
     const char* const lists[][2] = {{"<ol>", "</ol>"}, {"150 ", "\n250 "}, {"[", "]"}};
     const char* const items[][2] = {

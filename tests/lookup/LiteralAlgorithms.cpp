@@ -176,7 +176,7 @@ int32 LiteralSplitDefinitions(LookupHost& host, BString reply) {
         }
     }
     host.SetStatus("Done", true, true);
-    host.searchState = 2;
+    host.searchState = SEARCH_SHOWN;
     host.ChangeDefinition(0);
     return 0;
 }

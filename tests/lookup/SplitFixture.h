@@ -2,7 +2,11 @@
 // lookup makes them before it hands its reply over.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "MemoryHost.h"
+#include "StdoutCapture.h"
 #include "lookup/RemoteLookup.h"
 
 struct SplitSource {
@@ -32,7 +36,34 @@ inline void SetSource(MemoryHost& host, const SplitSource& source) {
 // One slot per ITEM START in the whole reply, as the lookup counts them.
 inline void MakeSlots(MemoryHost& host, const BString& reply) {
     const int32 count = RemoteLookup::CountOccurrences(reply, host.fields[SourceField::ITEM_START]);
-    host.searchState = 1;
+    host.searchState = SEARCH_RUNNING;
     host.lastDefinition = count - 1;
     host.definitions.assign(size_t(count), BString());
+}
+
+// What a split left: its result, the slots in use, the window's changes and the diagnostic
+// lines.
+struct SplitRun {
+    int32 result;
+    int32 lastDefinition;
+    std::vector<std::string> slots;
+    std::vector<std::string> events;
+    std::string printed;
+
+    bool operator==(const SplitRun&) const = default;
+};
+
+// Splits reply with split, on a host with the source's markers and word.
+template <typename Split>
+SplitRun RunSplit(const SplitSource& source, const char* word, const BString& reply, Split split) {
+    MemoryHost host;
+    SetSource(host, source);
+    host.word = word;
+    MakeSlots(host, reply);
+    SplitRun run;
+    run.printed = PrintedBy([&] { run.result = split(host, reply); });
+    run.lastDefinition = host.lastDefinition;
+    run.slots = host.UsedDefinitions();
+    run.events = host.Events();
+    return run;
 }

@@ -138,7 +138,7 @@ TEST_P(KeySequences, LeaveTheFieldAndPostLookups) {
     const KeyCase& c = GetParam();
     StartWithHistory(c.predictive, c.history);
     if (!c.predictive)
-        Locked([&] { window->searchState = 2; });
+        Locked([&] { window->searchState = SEARCH_SHOWN; });
     const int32 beepsBefore = BeepCount();
     Type(c.keys, c.modifiers);
     EXPECT_EQ(FieldText(), c.text);
@@ -154,7 +154,7 @@ class EscapeInState : public InputFilterTest, public testing::WithParamInterface
 
 TEST_P(EscapeInState, StopsOnlyABusyWindow) {
     StartWithHistory(true, {});
-    Locked([&] { window->searchState = GetParam(); });
+    Locked([&] { window->searchState = static_cast<SearchState>(GetParam()); });
     const std::string printed = PrintedBy([&] { Type(kEscape); });
     const bool busy = GetParam() != -1 && GetParam() != 0;
     EXPECT_EQ(terms->Messages().size(), busy ? 1u : 0u);

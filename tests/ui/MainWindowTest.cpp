@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <thread>
 #include <tuple>
 
+#include "Alert.h"
 #include "AppDefs.h"
 #include "Button.h"
 #include "MenuItem.h"
@@ -90,7 +92,7 @@ public:
 void FailALookup(MainWindowTest& test) {
     test.Post(SourceMessage(2));
     test.Post(FIND_TERM);
-    ASSERT_TRUE(test.WaitUntil([&] { return test.window->lookupFailed; }));
+    ASSERT_TRUE(test.WaitUntil([&] { return test.window->lookupFailed.load(); }));
 }
 
 // A status of "*" is the lookup's progress, whatever it reads.
@@ -176,7 +178,7 @@ TEST_F(MainWindowTest, StopKillsARunningLookup) {
     });
     EXPECT_NE(printed.find("Is searching\nThis one?\n"), std::string::npos) << printed;
     ASSERT_NE(slowServer->Request().find("DEFINE gcide \"house\""), std::string::npos);
-    const thread_id lookup = Locked([&] { return window->searchThread; });
+    const thread_id lookup = Locked([&] { return window->searchThread.load(); });
     ASSERT_GT(lookup, 0);
 
     Post(FIND_TERM);
@@ -247,7 +249,7 @@ TEST_F(MainWindowTest, AWordFromOutsideIsLookedUpWhateverTheWindowShows) {
     Locked([&] { window->mainView->termControl->SetText("house"); });
     Post(FIND_TERM);
     ASSERT_TRUE(WaitUntil([&] { return window->searchThread > 0; }));
-    const thread_id running = Locked([&] { return window->searchThread; });
+    const thread_id running = Locked([&] { return window->searchThread.load(); });
     giveWord("  ice cream\n");
     thread_info info;
     EXPECT_NE(get_thread_info(running, &info), B_OK) << "the running lookup has ended";
@@ -636,4 +638,38 @@ TEST_F(MainWindowTest, ClearingASmallResultWindowKeepsTheMinimumSize) {
     Quit();
     EXPECT_NE(ReadFileText(SettingsPath()).find("Top: 327.00\nBottom: 444.00\n"), std::string::npos)
         << ReadFileText(SettingsPath());
+}
+
+// Tab goes round the window's controls and reaches the result view, where the keys scroll.
+TEST_F(MainWindowTest, TabReachesTheResultView) {
+    StartWithSources();
+    ShowResults();
+    auto focused = [&] { return Locked([&] { return window->CurrentFocus(); }); };
+    BView* results = window->textView;
+    ASSERT_EQ(focused(), results);
+    Type("\t");
+    EXPECT_NE(focused(), results);
+    int tabs = 1;
+    for (; tabs < 20 && focused() != results; tabs++)
+        Type("\t");
+    EXPECT_EQ(focused(), results) << "after " << tabs << " tabs";
+}
+
+// The window manager keeps alerts and the proxy window above the main window, as its dialogs.
+TEST_F(MainWindowTest, AlertsAndTheProxyWindowAreDialogsOfTheMainWindow) {
+    StartWithSources();
+    Post(USE_PROXY);
+    const uint32 proxy = FindWindow("Proxy Settings", kWaitLimit);
+    ASSERT_NE(proxy, 0u);
+    EXPECT_EQ(WindowOwner(proxy), token);
+
+    BAlert* alert = new BAlert("Owned", "An alert while the window is open.", "Okay");
+    std::thread go([alert] { alert->Go(); });
+    const uint32 shown = FindWindow("Owned", kWaitLimit);
+    EXPECT_NE(shown, 0u);
+    EXPECT_EQ(WindowOwner(shown), token);
+    EXPECT_EQ(WindowOwner(token), 0u);
+    ASSERT_TRUE(WaitForUpdate(shown));
+    TypeKey(shown, "\n");
+    go.join();
 }

@@ -171,7 +171,7 @@ void ProgramTest::ShowDefinitions(const std::vector<std::string>& definitions, c
         for (const std::string& definition : definitions)
             window->definitions.emplace_back(definition.c_str());
         window->lastDefinition = int32(definitions.size()) - 1;
-        window->searchState = 2;
+        window->searchState = SEARCH_SHOWN;
         window->mainView->termControl->SetText(word);
         window->ChangeDefinition(0);
     });

@@ -204,10 +204,10 @@ std::vector<unsigned long> UpdateSession::UnnamedWindows() const {
 }
 
 unsigned long UpdateSession::WaitForWindow(const std::string& title) const {
-    const unsigned long window = gui::WaitForWindow(Display(), title, kWindowTimeoutMs);
+    const unsigned long window = gui::WaitForWindow(Display(), title);
     if (window == 0)
-        ADD_FAILURE() << "no window titled \"" << title << "\" within " << kWindowTimeoutMs
-                      << " ms";
+        ADD_FAILURE() << "no window titled \"" << title << "\" mapped within "
+                      << gui::kWindowDeadlineMs << " ms";
     return window;
 }
 

@@ -71,11 +71,11 @@ protected:
     }
 
 private:
+    // Notifies with the mutex held: the test may end, and its Record go, as soon as it sees
+    // the change.
     void Note(const std::function<void()>& change) {
-        {
-            std::lock_guard<std::mutex> lock(fRecord.mutex);
-            change();
-        }
+        std::lock_guard<std::mutex> lock(fRecord.mutex);
+        change();
         fRecord.changed.notify_all();
     }
 

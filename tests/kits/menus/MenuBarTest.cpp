@@ -223,3 +223,61 @@ TEST_F(MenuBarTest, MenuItemsOnCommandWAndQTakeTheKeysFromTheBuiltInClose) {
     ASSERT_TRUE(window->Take('hist')) << "the window quit";
     EXPECT_EQ(window->CountReceived('quit'), 0);
 }
+
+// F10 opens the key menu bar's first menu at its first item that can be chosen; the arrow
+// keys go through the items and on to the next menu, Return chooses and Escape closes.
+struct KeyboardCase {
+    const char* name;
+    std::vector<std::string> keys;
+    uint32 chosen;
+};
+
+class MenuBarKeyboard : public MenuBarTest, public testing::WithParamInterface<KeyboardCase> {};
+
+TEST_P(MenuBarKeyboard, F10OpensTheFirstMenuAndTheArrowsGoOn) {
+    const KeyboardCase& c = GetParam();
+    TypeKey(token, "\x10", B_F10_KEY);
+    uint32 menu = WaitForWindowAt(BelowTitle(0), token);
+    ASSERT_NE(menu, 0u);
+    window->Lock();
+    EXPECT_EQ(program->SelectedItem(), program->ItemAt(2)) << "About, past the disabled item";
+    window->Unlock();
+    // The pointer, far from the menu, does not take the selection away from the keys.
+    MouseMove(menu, BPoint(300, 400));
+    ASSERT_TRUE(WaitForUpdate(menu));
+    window->Lock();
+    EXPECT_EQ(program->SelectedItem(), program->ItemAt(2));
+    window->Unlock();
+    for (const std::string& key : c.keys) {
+        TypeKey(menu, key.c_str());
+        if (key == "\x1d") {
+            EXPECT_TRUE(WaitUntilGone(menu));
+            menu = WaitForWindowAt(BelowTitle(1), token);
+            ASSERT_NE(menu, 0u) << "the next menu opened";
+        }
+    }
+    EXPECT_TRUE(WaitUntilGone(menu));
+    Settle(window);
+    if (c.chosen != 0) {
+        EXPECT_TRUE(window->Take(c.chosen));
+    }
+    EXPECT_EQ(window->CountReceived('abot') + window->CountReceived('keep'), 0);
+    window->Lock();
+    EXPECT_FALSE(bar->IsTracking());
+    window->Unlock();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MenuBarKeyboard,
+                         testing::Values(KeyboardCase{"ReturnChoosesTheFirstItem", {"\n"}, 'abot'},
+                                         KeyboardCase{
+                                             "RightGoesToTheNextMenu", {"\x1d", "\n"}, 'keep'},
+                                         KeyboardCase{"EscapeCloses", {"\x1b"}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuBarTest, OtherFunctionKeysLeaveTheMenusClosed) {
+    TypeKey(token, "\x10", B_F9_KEY);
+    Settle(window);
+    window->Lock();
+    EXPECT_FALSE(bar->IsTracking());
+    window->Unlock();
+}

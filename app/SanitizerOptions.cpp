@@ -15,3 +15,12 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" const char* __asan_default_options() {
     return "detect_stack_use_after_return=1";
 }
+
+// ThreadSanitizer sees only what is built with it. Pango sorts fontconfig's font sets in a
+// thread of its own and hands the results over through GLib's locks, which work on futexes
+// that the sanitizer does not see; cairo's and fontconfig's caches are guarded the same way.
+// Every allocation those threads free is reported as a race with the thread that made it.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libglib-2.0.so\nrace:libpango-1.0.so\nrace:libpangoft2-1.0.so\n"
+           "race:libharfbuzz.so.0\nrace:libcairo.so\nrace:libfontconfig.so\n";
+}
