@@ -3,9 +3,9 @@
 // the proxy setting is on), trying every address of the name in turn, IPv4 or IPv6, within
 // 15 s; sends the source's OPEN text with the word filled in, reads the reply until the server
 // closes or stays silent for about 1.1 s, decides whether it means no matches, is malformed or
-// holds results, and hands it to
-// the host's definition splitter. Every failure is reported through the host's SetError; the
-// connection is closed on every path, a killed thread's included.
+// holds results, and hands it to the host's definition splitter. Every failure is reported
+// through the host's SetError; the connection is closed on every path, a killed thread's
+// included.
 //
 // A source of TYPE "local" is looked up the same way, except that its reply comes from the
 // offline dictionary that LOCATION names (RunLocal): the reply is whole, so it goes on from
