@@ -19,12 +19,16 @@ function(verbarium_test name)
   # Every test carries the program's sanitizer settings.
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE sanitizer_options ${T_LAYERS} GTest::gtest GTest::gtest_main ${T_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
   target_compile_definitions(${name} PRIVATE
     VERBARIUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VERBARIUM_BINARY_DIR="${CMAKE_BINARY_DIR}"
     TEST_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # A parameterised case is named by its suite's name generator, never by a printed value,
+  # so that a test's name stays the same from build to build.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
     DISCOVERY_TIMEOUT 60)

@@ -114,6 +114,8 @@ bool Transfer::Configure(const WebRequest& request) {
     curl_easy_setopt(fEasy, CURLOPT_USERAGENT, request.userAgent.c_str());
     curl_easy_setopt(fEasy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(fEasy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // HTTP/1.1, whose status line and "Connection: close" the lookup speaks of.
+    curl_easy_setopt(fEasy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(fEasy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(fEasy, CURLOPT_CONNECTTIMEOUT_MS, long(kConnectTimeoutMs));
     curl_easy_setopt(fEasy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
@@ -145,7 +147,8 @@ CURLcode Transfer::Run(const std::string& url, bigtime_t deadline,
         if (curl_multi_add_handle(fMulti, fEasy) != CURLM_OK)
             return CURLE_OUT_OF_MEMORY;
     }
-    CURLcode result = CURLE_OK;
+    // What a transfer that curl ended without a word of its own counts as.
+    CURLcode result = CURLE_GOT_NOTHING;
     int running = 1;
     size_t reported = 0;
     while (running > 0) {

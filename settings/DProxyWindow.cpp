@@ -77,13 +77,13 @@ void DProxyWindow::MessageReceived(BMessage* message) {
 
 // The item belongs to the main window, whose thread may be drawing its menu right now.
 void DProxyWindow::MarkProxyItem(bool marked) {
-    if (owner->Lock()) {
+    if (owner.LockTarget()) {
         proxyItem->SetMarked(marked);
-        owner->Unlock();
+        owner.Target()->Unlock();
     }
 }
 
 void DProxyWindow::Quit() {
-    owner->PostMessage(PROXY_CLOSED);
+    owner.SendMessage(PROXY_CLOSED);
     BWindow::Quit();
 }

@@ -1,11 +1,11 @@
 // DProxyWindow: where the user enters the proxy's address and port and turns proxy use on.
 // The window that opened it (owner) holds the proxy's menu item and hears PROXY_CLOSED when it
-// closes; the owner may be gone by then, which posting and locking through the looper notice.
+// closes; the owner may be gone by then, so it is reached through a messenger.
 #pragma once
 
+#include "Messenger.h"
 #include "Window.h"
 
-class BLooper;
 class BMenuItem;
 class BTextControl;
 class Settings;
@@ -23,7 +23,7 @@ private:
 
     Settings* settings;
     BMenuItem* proxyItem;
-    BLooper* owner;
+    BMessenger owner;
     BTextControl* addressField;
     BTextControl* portField;
 };

@@ -48,6 +48,18 @@ bool IsQueueEmpty(LooperState& state) {
 
 } // namespace
 
+status_t BPrivate::Enqueue(LooperState& state, const BMessage& message, BHandler* handler) {
+    auto copy = std::make_unique<BMessage>(message);
+    WaitLocker locker(state.condition);
+    if (state.quitting)
+        return B_ERROR;
+    if (!Contains(state.handlers, handler))
+        return B_MISMATCHED_VALUES;
+    state.queue.push_back({std::move(copy), handler});
+    state.condition.Broadcast();
+    return B_OK;
+}
+
 BLooper::BLooper(const char* name, int32 priority)
     : BHandler(name), fState(std::make_shared<LooperState>()) {
     fState->priority = priority;
@@ -249,17 +261,7 @@ status_t BLooper::PostMessage(BMessage* message, BHandler* handler, BHandler*) {
     std::shared_ptr<LooperState> state = Find(this);
     if (state == nullptr)
         return B_BAD_VALUE;
-    if (handler == nullptr)
-        handler = this;
-    auto copy = std::make_unique<BMessage>(*message);
-    WaitLocker locker(state->condition);
-    if (state->quitting)
-        return B_ERROR;
-    if (!Contains(state->handlers, handler))
-        return B_MISMATCHED_VALUES;
-    state->queue.push_back({std::move(copy), handler});
-    state->condition.Broadcast();
-    return B_OK;
+    return BPrivate::Enqueue(*state, *message, handler != nullptr ? handler : this);
 }
 
 BMessage* BLooper::CurrentMessage() const {

@@ -43,4 +43,7 @@ struct LooperState {
     BMessage* currentMessage = nullptr;
 };
 
+// Queues a copy of message for handler, one of the looper's; fails once the looper quits.
+status_t Enqueue(LooperState& state, const BMessage& message, BHandler* handler);
+
 } // namespace BPrivate

@@ -68,6 +68,7 @@ MenuWindow::MenuWindow(BRect frame, BMenu* menu, std::shared_ptr<MenuSession> se
     menu->MoveTo(0, 0);
     menu->ResizeTo(frame.Width() - 1, frame.Height() - 1);
     AddChild(menu);
+    fKeysSelect = menu->SelectedItem() != nullptr;
 }
 
 void MenuWindow::Start() {
@@ -148,7 +149,7 @@ void MenuWindow::PointerEvent(uint32 what, BPoint screen) {
     const BPoint local = fMenu->ConvertFromScreen(screen);
     if (!fMenu->Bounds().Contains(local)) {
         // The item whose submenu is open stays selected while the pointer is away.
-        if (what == B_MOUSE_MOVED && fSubmenu == nullptr)
+        if (what == B_MOUSE_MOVED && fSubmenu == nullptr && !fKeysSelect)
             fMenu->SelectItem(nullptr);
         if (fParent != nullptr) {
             BMessage forward(kSubmenuPointer);
@@ -163,6 +164,7 @@ void MenuWindow::PointerEvent(uint32 what, BPoint screen) {
     BMenuItem* item = fMenu->HitItem(local);
     if (!fMenu->IsChoosable(item))
         item = nullptr;
+    fKeysSelect = false;
 
     switch (what) {
     case B_MOUSE_DOWN:
@@ -209,6 +211,7 @@ void MenuWindow::KeyEvent(const char* bytes) {
     if (fMenu == nullptr)
         return;
     BMenuItem* selected = fMenu->SelectedItem();
+    fKeysSelect = true;
     switch (bytes[0]) {
     case B_ESCAPE:
         Close(nullptr);

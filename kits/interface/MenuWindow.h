@@ -77,6 +77,9 @@ private:
     // pointer moved.
     BPoint fOpenPointer;
     bool fPressed = false;
+    // The selection was made with the keys (or given at the opening): the pointer resting
+    // outside the menu leaves it.
+    bool fKeysSelect = false;
     // Where the pointer was at the last move handled.
     BPoint fLastPointer;
 };

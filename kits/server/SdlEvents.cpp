@@ -93,6 +93,27 @@ int32 KeyNumber(const SDL_Keysym& key) {
     return key.scancode;
 }
 
+// The character of a key of the numeric keypad (Ctrl with the keypad's plus zooms as with the
+// other plus); other keys as they are.
+SDL_Keycode KeypadCharacter(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_KP_PLUS:
+        return '+';
+    case SDLK_KP_MINUS:
+        return '-';
+    case SDLK_KP_MULTIPLY:
+        return '*';
+    case SDLK_KP_DIVIDE:
+        return '/';
+    case SDLK_KP_PERIOD:
+        return '.';
+    case SDLK_KP_0:
+        return '0';
+    default:
+        return key >= SDLK_KP_1 && key <= SDLK_KP_9 ? '1' + (key - SDLK_KP_1) : key;
+    }
+}
+
 bool IsModifierKey(SDL_Keycode key) {
     switch (key) {
     case SDLK_LSHIFT:
@@ -240,6 +261,7 @@ void SdlEvents::PostKey(const SDL_KeyboardEvent& event, uint32 token) {
         bytes = BString(&code, 1);
         rawChar = code;
     } else {
+        key = KeypadCharacter(key);
         bool printable = key >= ' ' && key < 127;
         rawChar = printable ? key : 0;
         bool hasText = event.type == SDL_KEYDOWN && TakeTextInput(&bytes);

@@ -16,16 +16,14 @@ constexpr int kResultsTop = 110;
 
 // Placed so that the grown window fits the test's 1024 × 768 screen at 2x.
 constexpr const char* kFrame = "Left: 20.00\nRight: 399.00\nTop: 40.00\nBottom: 157.00\n";
-constexpr const char* kOptions = "SaveWindow: true\n"
-                                 "Database: 0\n"
-                                 "Colour: true\n"
-                                 "ClearInput: true\n"
-                                 "UseProxy: false\n"
-                                 "ProxyAddr: 0\n"
-                                 "ProxyPort: 0\n"
-                                 "CheckUpdate: false\n"
-                                 "PredictText: true\n"
-                                 "XMLVersion: 0001\n";
+// The shipped settings after their four frame lines.
+std::string DefaultOptions() {
+    std::string text = ReadFileText(VERBARIUM_SOURCE_DIR "/data/Verbarium");
+    size_t at = 0;
+    for (int line = 0; line < 4 && at != std::string::npos; line++)
+        at = text.find('\n', at) + 1;
+    return text.substr(at);
+}
 
 TEST(ScaleTest, AtTwiceTheDpiTheWindowIsTwiceAsLargeAndStoresItsFrameInUnits) {
     ProgramSession session;
@@ -34,7 +32,8 @@ TEST(ScaleTest, AtTwiceTheDpiTheWindowIsTwiceAsLargeAndStoresItsFrameInUnits) {
     const std::string resources = session.SettingsPath() + ".Xresources";
     ASSERT_TRUE(WriteFileText(resources, "Xft.dpi: 192\n"));
     ASSERT_EQ(gui::Run({"xrdb", "-nocpp", "-merge", resources}, session.Display()).status, 0);
-    ASSERT_TRUE(WriteFileText(session.SettingsPath(), std::string(kFrame) + kOptions));
+    const std::string settings = kFrame + DefaultOptions();
+    ASSERT_TRUE(WriteFileText(session.SettingsPath(), settings));
     // As on a desktop, under a window manager (which reads Xft.dpi too).
     ASSERT_TRUE(session.StartWindowManager());
 
@@ -60,7 +59,7 @@ TEST(ScaleTest, AtTwiceTheDpiTheWindowIsTwiceAsLargeAndStoresItsFrameInUnits) {
 
     ASSERT_TRUE(gui::CloseWindow(session.Display(), main.Id()));
     ASSERT_EQ(program.WaitForExit(kExitTimeoutMs), 0);
-    EXPECT_EQ(ReadFileText(session.SettingsPath()), std::string(kFrame) + kOptions);
+    EXPECT_EQ(ReadFileText(session.SettingsPath()), settings);
 }
 
 } // namespace

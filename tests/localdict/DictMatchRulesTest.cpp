@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CaseName.h"
 #include "lookup/DictMatchRules.h"
 #include "tests/localdict/TestSupport.h"
 
@@ -50,7 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "B",
                 "a\xFF"
                 "b"},
-        KeyCase{DictMatchRules::kCaseSensitive, "Apple", "Apple"}));
+        KeyCase{DictMatchRules::kCaseSensitive, "Apple", "Apple"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return test_names::Join({"Flags" + test_names::Part(c.flags), test_names::Part(c.word)});
+    });
 
 TEST(DictMatchRules, ReadsTheFlagsOfBothKindsOfIndex) {
     EXPECT_EQ(DictMatchRules::FlagOf("00-database-allchars"), kAll);

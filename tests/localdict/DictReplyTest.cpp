@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CaseName.h"
 #include "lookup/DictReply.h"
 #include "tests/localdict/TestSupport.h"
 
@@ -34,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"a\n.\n.x\n..\n. \n", "a\r\n..\r\n.x\r\n..\r\n. \r\n"},
                     TextCase{"a\n.", "a\r\n..\r\n"}, TextCase{"a\rb\r", "a\rb\r\r\n"},
                     TextCase{"a\r\n.\r\n", "a\r\r\n.\r\r\n"},
-                    TextCase{std::string("cut\0here\n", 9), "cut\r\n"}));
+                    TextCase{std::string("cut\0here\n", 9), "cut\r\n"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return test_names::Part(c.text);
+    });
 
 TEST(DictReply, QuotesTheHeadwordButNotTheDescription) {
     BString reply;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "CaseName.h"
 #include "OS.h"
 #include "lookup/LocalDictionaries.h"
 #include "lookup/LookupLimits.h"
@@ -87,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"plain", "GIVE UP", 1}, MatchCase{"plain", " give up", kSimilar},
         MatchCase{"plain", "give  up", kSimilar}, MatchCase{"plain", "qqqqqq", 0},
         // A word with nothing that counts matches nothing at all.
-        MatchCase{"plain", "...", 0}, MatchCase{"plain", "", 0}));
+        MatchCase{"plain", "...", 0}, MatchCase{"plain", "", 0}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return test_names::Join({test_names::Part(c.base), test_names::Part(c.word)});
+    });
 
 TEST_F(LocalDictionaryTest, ListsSimilarWordsAsOneDefinitionOfLinks) {
     ASSERT_EQ(Lookup("zipped", "aple"), B_OK);

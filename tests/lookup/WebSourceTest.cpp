@@ -137,6 +137,16 @@ TEST_F(WebSourceTest, ChunkedPageWithEntitiesAndTheRequestItWasSent) {
               std::string::npos);
 }
 
+TEST_F(WebSourceTest, DeflatedPagesAndEveryKindOfRedirect) {
+    ASSERT_TRUE(StartPages());
+    Lookup(PagesUrl("/deflate?q=$word"));
+    ExpectShown(kHouse);
+    for (const char* status : {"301", "302", "303", "307", "308"}) {
+        Lookup(PagesUrl(std::string("/redirect/") + status));
+        EXPECT_EQ(host.UsedDefinitions(), kHouse) << status;
+    }
+}
+
 TEST_F(WebSourceTest, PagesInOtherCharsetsAreConvertedToUtf8) {
     ASSERT_TRUE(StartPages());
     const std::pair<const char*, const char*> cases[] = {

@@ -3,6 +3,7 @@
 // and the secondary button's pop-up start.
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "CursorShape.h"
 #include "Font.h"
 #include "MessageRecorder.h"
@@ -186,7 +187,11 @@ INSTANTIATE_TEST_SUITE_P(Offsets, Hover,
                          testing::Values(HoverCase{6, "Search for 'footrace' at Slow", true},
                                          HoverCase{12, "Search for 'footrace' at Slow", true},
                                          HoverCase{5, "", false}, HoverCase{14, "", false},
-                                         HoverCase{2, "", false}));
+                                         HoverCase{2, "", false}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return test_names::Join({"Offset", test_names::Part(c.offset)});
+                         });
 
 TEST_F(ResultViewTest, HoveringTheFirstByteChangesNothing) {
     StartWithSources();

@@ -8,6 +8,7 @@
 
 #include "Alert.h"
 #include "AppDefs.h"
+#include "CaseName.h"
 #include "DisplayServer.h"
 #include "InterfaceDefs.h"
 #include "PopUpMenu.h"
@@ -198,7 +199,11 @@ TEST_P(StoredSource, OutsideTheLibraryIsResetToTheFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Indices, StoredSource,
                          testing::Values(DatabaseCase{"3", 0}, DatabaseCase{"-1", 0},
-                                         DatabaseCase{"2", 2}));
+                                         DatabaseCase{"2", 2}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return test_names::Join({"Stored", test_names::Part(c.stored)});
+                         });
 
 TEST_F(ProgramTest, ALibraryReloadSentToTheApplicationReachesTheWindow) {
     StartWithSources();

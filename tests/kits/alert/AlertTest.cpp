@@ -8,6 +8,7 @@
 #include "Alert.h"
 #include "Application.h"
 #include "Button.h"
+#include "CaseName.h"
 #include "DisplayServer.h"
 #include "HeadlessDisplay.h"
 #include "InterfaceDefs.h"
@@ -121,7 +122,11 @@ TEST_P(AlertKeys, PressTheirButtons) {
     EXPECT_EQ(go.Join(), GetParam().index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AlertKeys, testing::Values(KeyCase{"\x1b", 0}, KeyCase{"\n", 2}));
+INSTANTIATE_TEST_SUITE_P(Cases, AlertKeys, testing::Values(KeyCase{"\x1b", 0}, KeyCase{"\n", 2}),
+                         [](const auto& info) {
+                             return test_names::Join({test_names::Part(info.param.key), "Button",
+                                                      test_names::Part(info.param.index)});
+                         });
 
 TEST_F(AlertTest, GoWorksFromTheMainThreadBeforeTheApplicationRuns) {
     BApplication application("application/x-vnd.test-alert");

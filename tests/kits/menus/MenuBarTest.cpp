@@ -242,6 +242,12 @@ TEST_P(MenuBarKeyboard, F10OpensTheFirstMenuAndTheArrowsGoOn) {
     window->Lock();
     EXPECT_EQ(program->SelectedItem(), program->ItemAt(2)) << "About, past the disabled item";
     window->Unlock();
+    // The pointer, far from the menu, does not take the selection away from the keys.
+    MouseMove(menu, BPoint(300, 400));
+    ASSERT_TRUE(WaitForUpdate(menu));
+    window->Lock();
+    EXPECT_EQ(program->SelectedItem(), program->ItemAt(2));
+    window->Unlock();
     for (const std::string& key : c.keys) {
         TypeKey(menu, key.c_str());
         if (key == "\x1d") {

@@ -2,6 +2,7 @@
 // enabled states, shortcuts and the sizes of the layout.
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "InterfaceDefs.h"
 #include "MenuBar.h"
 #include "MenuField.h"
@@ -120,7 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ShortcutCase{'S', 0, "Alt+S", 's', B_COMMAND_KEY, true},
                     ShortcutCase{'S', 0, "Alt+S", 's', B_COMMAND_KEY | B_SHIFT_KEY, false},
                     ShortcutCase{'S', 0, "Alt+S", 's', 0, false},
-                    ShortcutCase{B_LEFT_ARROW, 0, "Alt+Left", B_LEFT_ARROW, B_COMMAND_KEY, true}));
+                    ShortcutCase{B_LEFT_ARROW, 0, "Alt+Left", B_LEFT_ARROW, B_COMMAND_KEY, true}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return test_names::Join({test_names::Part(c.text), "Pressed",
+                                 test_names::Part(std::string(1, static_cast<char>(c.key))),
+                                 "Modifiers" + test_names::Part(c.pressed)});
+    });
 
 TEST(MenuModel, ShortcutSearchPrefersEnabledItemsInAllSubmenus) {
     BMenuBar bar(BRect(0, 0, 300, 18), "bar");

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "CaseName.h"
 #include "InterfaceDefs.h"
 #include "MenuItem.h"
 #include "MenuTestSupport.h"
@@ -43,6 +44,7 @@ BPopUpMenu* SourcePopUp(bool radio) {
 }
 
 enum class Action { kClickItem, kKeys, kClickOtherWindow, kEscape };
+const char* const kActionNames[] = {"ClickItem", "Keys", "ClickOtherWindow", "Escape"};
 
 struct GoCase {
     Action action;
@@ -106,7 +108,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, PopUpGo,
                          testing::Values(GoCase{Action::kClickItem, "Jargon"},
                                          GoCase{Action::kKeys, "Jargon"},
                                          GoCase{Action::kClickOtherWindow, ""},
-                                         GoCase{Action::kEscape, ""}));
+                                         GoCase{Action::kEscape, ""}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return test_names::Join({kActionNames[static_cast<int>(c.action)],
+                                                      test_names::Part(c.label)});
+                         });
 
 TEST(PopUpMenu, GoFromAThreadDeliversTheMessageAndStaysOnTheScreen) {
     UseHeadless();

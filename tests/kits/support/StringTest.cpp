@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "String.h"
 
 namespace {
@@ -32,7 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // Only ASCII letters fold; other bytes compare exactly.
                     FindCase{"\xC3\x84X", "\xC3\xA4x", 0, -1, -1},
                     FindCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "AAAAAAAAAAAAAAAAAAAAAB", 0, -1,
-                             10}));
+                             10}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return test_names::Join({test_names::Part(c.text), "Find", test_names::Part(c.needle),
+                                 "From", test_names::Part(c.from)});
+    });
 
 struct ReplaceCase {
     const char* text;
@@ -54,19 +60,23 @@ TEST_P(BStringReplace, ReplacesEveryOccurrenceOfTheOriginalText) {
     EXPECT_STREQ(insensitive.String(), c.iReplaceAll);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BStringReplace,
-                         testing::Values(
-                             // The replacement is never scanned again.
-                             ReplaceCase{"&amp;amp;", "&amp;", "&", "&amp;", "&amp;"},
-                             ReplaceCase{"aaa", "a", "aa", "aaaaaa", "aaaaaa"},
-                             // Left to right, without overlapping.
-                             ReplaceCase{"aaaa", "aa", "b", "bb", "bb"},
-                             ReplaceCase{"aaa", "aa", "b", "ba", "ba"},
-                             ReplaceCase{"<BR>x<br>", "<br>", "\n", "<BR>x\n", "\nx\n"},
-                             ReplaceCase{"$WORD $word", "$word", "cat", "$WORD cat", "cat cat"},
-                             ReplaceCase{"abc", "", "x", "abc", "abc"},
-                             ReplaceCase{"", "a", "b", "", ""},
-                             ReplaceCase{"abc", "abc", "", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BStringReplace,
+    testing::Values(
+        // The replacement is never scanned again.
+        ReplaceCase{"&amp;amp;", "&amp;", "&", "&amp;", "&amp;"},
+        ReplaceCase{"aaa", "a", "aa", "aaaaaa", "aaaaaa"},
+        // Left to right, without overlapping.
+        ReplaceCase{"aaaa", "aa", "b", "bb", "bb"}, ReplaceCase{"aaa", "aa", "b", "ba", "ba"},
+        ReplaceCase{"<BR>x<br>", "<br>", "\n", "<BR>x\n", "\nx\n"},
+        ReplaceCase{"$WORD $word", "$word", "cat", "$WORD cat", "cat cat"},
+        ReplaceCase{"abc", "", "x", "abc", "abc"}, ReplaceCase{"", "a", "b", "", ""},
+        ReplaceCase{"abc", "abc", "", "", ""}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return test_names::Join({test_names::Part(c.text), "Replace", test_names::Part(c.oldText),
+                                 "By", test_names::Part(c.newText)});
+    });
 
 TEST(BString, StringIsNeverNull) {
     EXPECT_STREQ(BString().String(), "");

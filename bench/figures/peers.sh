@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# Verbarium's figures beside its peers, taken on one private X server in one run, each the
+# median of at least 7 runs:
+#  - warm start to the main window mapped, and idle RSS and PSS, beside GNOME Dictionary and
+#    GoldenDict (each only when installed: an absent peer is reported as absent), and idle
+#    memory beside the floor of the stack, an empty SDL2 program drawing one line with pango
+#    (bench/figures/MemoryFloor.cpp);
+#  - from Return to the first text drawn and to the screen settled, looking up "house" at a
+#    private dictd serving Debian's WordNet, watched on the screen (bench/figures/
+#    WindowClock.cpp), beside GNOME Dictionary asking the same server;
+#  - one lookup through the engine beside the bare DICT exchange and Debian's dict client, the
+#    offline WordNet lookup beside dict with dictd, and DownloadFile of 100 MB beside curl
+#    (the benchmarks bench_LookupBench, bench_LocalDictionaryBench, bench_DownloadBench).
+# Each figure is one line "FIGURE name verbarium=V peer=P ratio=R aim=A ahead|behind" (ratio
+# V / P, lower is better; ahead when the ratio is at most the aim), and the last line counts
+# the figures ahead.
+#
+# Usage: bench/figures/peers.sh [--install] [build folder] [runs]
+#   --install   installs what is missing with apt-get, the peers included
+#   build       a Release build folder (default build-release), configured and built here
+#   runs        at least 7 (default 7)
+set -euo pipefail
+
+install=no
+if [ "${1:-}" = --install ]; then
+    install=yes
+    shift
+fi
+top="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$top/build-release}"
+runs="${2:-7}"
+[ "$runs" -ge 7 ] || { echo "runs must be at least 7" >&2; exit 2; }
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+tools=(xvfb xdotool dbus dictd dict dict-wn curl nginx g++ libx11-dev libxtst-dev libsdl2-dev libpango1.0-dev)
+peers=(gnome-dictionary goldendict)
+missing=()
+for package in "${tools[@]}" $([ "$install" = yes ] && echo "${peers[@]}"); do
+    dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+    if [ "$install" != yes ]; then
+        echo "missing Debian packages: ${missing[*]} (run with --install)" >&2
+        exit 1
+    fi
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        "${missing[@]}"
+fi
+
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" --target verbarium bench_LookupBench bench_LocalDictionaryBench \
+    bench_DownloadBench >/dev/null
+
+work="$(mktemp -d)"
+chmod 755 "$work"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+g++ -std=c++20 -O2 -o "$work/windowclock" "$top/bench/figures/WindowClock.cpp" -lX11 -lXtst
+g++ -std=c++20 -O2 -o "$work/memoryfloor" "$top/bench/figures/MemoryFloor.cpp" \
+    $(pkg-config --cflags --libs sdl2 pangocairo)
+clock="$work/windowclock"
+
+# A black root, so that the text watcher never mistakes the background for text.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$work/bus" 5>"$work/bus.pid" \
+    2>/dev/null
+pids+=("$(cat "$work/bus.pid")")
+DBUS_SESSION_BUS_ADDRESS="$(cat "$work/bus")"
+export DBUS_SESSION_BUS_ADDRESS
+
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+cat >"$work/dictd.conf" <<EOF
+global {
+  listen_to 127.0.0.1
+  port $port
+}
+database wn {
+  data "/usr/share/dictd/wn.dict.dz"
+  index "/usr/share/dictd/wn.index"
+}
+EOF
+touch "$work/dictd.log" && chmod 666 "$work/dictd.log"
+chmod 644 "$work/dictd.conf"
+/usr/sbin/dictd -c "$work/dictd.conf" -p "$port" --listen-to 127.0.0.1 -d nodetach \
+    -L "$work/dictd.log" --pid-file "$work/dictd.pid" >/dev/null 2>&1 &
+pids+=($!)
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_CONFIG_HOME" "$HOME/.local/share" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+cp "$top/data/Verbarium" "$XDG_CONFIG_HOME/Verbarium"
+cat >"$XDG_CONFIG_HOME/Verbarium.xml" <<EOF
+<LIBRARY>
+  <NAME>WordNet</NAME>
+  <TYPE>remote</TYPE>
+  <LOCATION>127.0.0.1</LOCATION>
+  <PORT>$port</PORT>
+  <HTTP>no</HTTP>
+  <OPEN>DEFINE wn "\$word"\r\nQUIT\r\n</OPEN>
+  <CLOSE></CLOSE>
+  <LIST START>150 </LIST START>
+  <LIST END>\n250 </LIST END>
+  <ITEM START>151 </ITEM START>
+  <ITEM END>\r\n.\r</ITEM END>
+  <REFERENCE START></REFERENCE START>
+  <REFERENCE END></REFERENCE END>
+  <LINK START></LINK START>
+  <LINK END></LINK END>
+  <NO RESULTS>552 </NO RESULTS>
+</LIBRARY>
+EOF
+# GNOME Dictionary's own source of the name "Default", pointed at the private server.
+mkdir -p "$XDG_CONFIG_HOME/org.gnome.Dictionary"
+printf '[Dictionary Source]\nName=Default\nTransport=dictd\nHostname=127.0.0.1\nPort=%s\nDatabase=wn\n' \
+    "$port" >"$XDG_CONFIG_HOME/org.gnome.Dictionary/default.desktop"
+for _ in $(seq 100); do
+    python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
+    sleep 0.05
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+stop() {
+    kill "$1" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.02; done
+    kill -9 "$1" 2>/dev/null || true
+}
+memory() { awk -v key="$2" '$1 == key ":" { print $2 / 1024 }' "/proc/$1/smaps_rollup"; }
+
+declare -A value
+# measure <key> <title> <lookup areas or ""> <command...>: one warm-up start, then $runs
+# measured ones; value[key.start|rss|pss|text|settled] become the medians.
+measure() {
+    local key="$1" title="$2" areas="$3"
+    shift 3
+    : >"$work/start" && : >"$work/rss" && : >"$work/pss" && : >"$work/text" && : >"$work/settled"
+    for run in $(seq 0 "$runs"); do
+        read -r ms pid window < <("$clock" launch "$title" "$@")
+        sleep 2
+        if [ "$run" -gt 0 ]; then
+            echo "$ms" >>"$work/start"
+            memory "$pid" Rss >>"$work/rss"
+            memory "$pid" Pss >>"$work/pss"
+        fi
+        if [ -n "$areas" ]; then
+            xdotool windowfocus --sync "$window" type --delay 0 house
+            sleep 0.3
+            # shellcheck disable=SC2086
+            read -r _ text settled < <("$clock" lookup "$window" $areas)
+            if [ "$run" -gt 0 ]; then
+                echo "$text" >>"$work/text"
+                echo "$settled" >>"$work/settled"
+            fi
+        fi
+        stop "$pid"
+    done
+    for figure in start rss pss text settled; do
+        [ -s "$work/$figure" ] && value[$key.$figure]="$(median <"$work/$figure")"
+    done
+    return 0
+}
+
+ahead=0
+count=0
+# figure <name> <verbarium> <peer or absent> <aim>
+figure() {
+    if [ "$3" = absent ]; then
+        echo "FIGURE $1 verbarium=$2 peer=absent"
+        return
+    fi
+    count=$((count + 1))
+    local verdict
+    verdict="$(awk -v v="$2" -v p="$3" -v a="$4" 'BEGIN { r = v / p; printf "ratio=%.2f aim=%s %s", r, a, (r <= a) ? "ahead" : "behind" }')"
+    [[ "$verdict" == *ahead ]] && ahead=$((ahead + 1))
+    echo "FIGURE $1 verbarium=$2 peer=$3 $verdict"
+}
+# The lowest of the values of the installed peers, or "absent".
+best() {
+    local best=absent
+    for candidate in "$@"; do
+        [ -n "$candidate" ] || continue
+        if [ "$best" = absent ] || awk -v c="$candidate" -v b="$best" 'BEGIN { exit !(c < b) }'; then
+            best="$candidate"
+        fi
+    done
+    echo "$best"
+}
+
+echo "Figures on $DISPLAY, medians of $runs runs after one warm-up run"
+# Window areas for the lookup watch: the first text line, then the whole window grown.
+measure verbarium Verbarium "2 110 300 14 0 0 380 334" "$build/verbarium"
+measure floor "Memory floor" "" "$work/memoryfloor"
+if command -v gnome-dictionary >/dev/null; then
+    measure gnome Dictionary "10 55 300 30 0 0 600 400" gnome-dictionary
+fi
+if command -v goldendict >/dev/null; then
+    measure goldendict GoldenDict "" goldendict
+fi
+
+# The engine's figures: medians of the benchmarks' repetitions.
+bench_median() { # <benchmark binary> <filter> <name> <field>
+    "$build/bench/$1" --benchmark_filter="$2" --benchmark_repetitions="$runs" \
+        --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null |
+        python3 -c "
+import json, sys
+for b in json.load(sys.stdin)['benchmarks']:
+    if b.get('aggregate_name') == 'median' and b['run_name'].startswith('$3'):
+        print(b['$4'])
+        break"
+}
+exchange="$(bench_median bench_LookupBench BM_DictExchange BM_DictExchange/verbarium real_time)"
+raw="$(bench_median bench_LookupBench BM_DictExchange BM_DictExchange/raw real_time)"
+client="$(bench_median bench_LookupBench BM_DictExchange BM_DictExchange/dict_client real_time)"
+offline="$(bench_median bench_LocalDictionaryBench LocalLookups LocalLookups per_lookup)"
+dictd="$(bench_median bench_LocalDictionaryBench DictClientLookups DictClientLookups per_lookup)"
+ours="$(bench_median bench_DownloadBench DownloadBesideCurl DownloadBesideCurl MB_per_s)"
+curl="$(bench_median bench_DownloadBench DownloadBesideCurl DownloadBesideCurl curl_MB_per_s)"
+
+for kind in start rss pss; do
+    figure "$kind" "${value[verbarium.$kind]}" \
+        "$(best "${value[gnome.$kind]:-}" "${value[goldendict.$kind]:-}")" \
+        "$([ $kind = start ] && echo 0.3 || echo 1)"
+done
+figure rss_floor "${value[verbarium.rss]}" "${value[floor.rss]}" 1.2
+figure pss_floor "${value[verbarium.pss]}" "${value[floor.pss]}" 1.2
+figure first_text "${value[verbarium.text]}" "${value[gnome.text]:-absent}" 1
+figure settled "${value[verbarium.settled]}" "${value[gnome.settled]:-absent}" 0.5
+figure lookup_vs_dict "$exchange" "$client" 1
+figure lookup_vs_raw_exchange "$exchange" "$raw" 1.5
+figure offline_lookup_vs_dictd "$(awk -v s="$offline" 'BEGIN { print s * 1000 }')" \
+    "$(awk -v s="$dictd" 'BEGIN { print s * 1000 }')" 0.1
+figure download_100MB "$(awk -v r="$ours" 'BEGIN { printf "%.1f", 100000 / r }')" \
+    "$(awk -v r="$curl" 'BEGIN { printf "%.1f", 100000 / r }')" 1
+echo "(start, first_text, settled and the lookups in ms; memory in MB; download_100MB in ms per 100 MB)"
+echo "$ahead of $count figures ahead"
