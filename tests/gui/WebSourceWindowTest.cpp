@@ -58,7 +58,8 @@ protected:
                 Source("Windows-1252 pages", pagesAt + "/bare?q=$word") +
                 Source("Untrusted site",
                        "https://localhost:" + std::to_string(site.UntrustedPort()) +
-                           "/words/$word.html")));
+                           "/words/$word.html") +
+                Source("Slow pages", pagesAt + "/slow?q=$word")));
     }
     void TearDown() override { unsetenv("SSL_CERT_FILE"); }
 
@@ -155,6 +156,9 @@ TEST_F(WebSourceWindowTest, StopEndsASlowLookup) {
     for (int i = 0; i < 100 && pages.Log().find("/slow") == std::string::npos; i++)
         usleep(20000);
     usleep(300000);
+    ASSERT_NE(pages.Log().find("/slow?q=house"), std::string::npos) << pages.Log();
+    ASSERT_EQ(main->Title(), "Verbarium... Searching");
+    session.SaveScreenshot("web-slow.png");
     main->Key("Return");
     EXPECT_EQ(main->WaitForSize("379x117", 1000), "379x117");
     EXPECT_EQ(main->WaitForTitle("Verbarium", 1000), "Verbarium");
