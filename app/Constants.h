@@ -7,8 +7,9 @@
 
 // Identity.
 #define APP_SIGNATURE "application/x-vnd.Orlind-Verbarium"
-#define APP_VERSION "0.9.5"
-#define APP_VERSION_CODE "0095"
+// The version is the project's (CMakeLists.txt).
+#define APP_VERSION VERBARIUM_VERSION
+#define APP_VERSION_CODE VERBARIUM_VERSION_CODE
 
 // The two files, at the platform's paths (the storage kit maps them onto the user's).
 #define SETTINGS_PATH "/boot/home/config/settings/Verbarium"

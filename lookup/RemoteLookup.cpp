@@ -15,6 +15,7 @@
 #include "lookup/LookupHost.h"
 #include "lookup/LookupLimits.h"
 #include "lookup/LookupSocket.h"
+#include "lookup/LookupTexts.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr int32 kPollTimeout = 50000;
 // More than this many empty waits in a row (about 1.1 s) means the server has gone silent.
 constexpr int32 kIdleLimit = 20;
 constexpr size_t kChunkSize = 1023;
-const char kMalformed[] = "Malformed Reply";
 
 // Every address of a host name or a numeric address, IPv4 and IPv6, in the resolver's order,
 // each with the port. getaddrinfo, unlike gethostbyname, is safe on several threads at once.
@@ -172,12 +172,12 @@ bool RemoteLookup::SendRequest(LookupSocket& socket) {
         fHost.SetError("Error sending request");
         return false;
     }
-    fHost.SetStatus("Request Sent", true, true);
+    fHost.SetStatus(kTextRequestSent, true, true);
     return true;
 }
 
 RemoteLookup::ReceiveEnd RemoteLookup::Receive(LookupSocket& socket, BString& reply) {
-    BString progress("Receiving response");
+    BString progress(kTextReceiving);
     int64 received = 0;
     int32 idle = 0;
     for (;;) {
@@ -218,12 +218,12 @@ bool RemoteLookup::Evaluate(ReceiveEnd end, const BString& reply) {
     if (end == kReceiveFailed)
         return false;
     if (end == kTooLong) {
-        fHost.SetError(kMalformed);
+        fHost.SetError(kTextMalformed);
         fHost.lookupFailed = true;
         return false;
     }
     if (HasNoResults(reply)) {
-        fHost.SetError("No matches found");
+        fHost.SetError(kTextNoMatches);
         fHost.SetWindowTitle(TITLE_NO_RESULTS);
         return false;
     }
@@ -231,7 +231,7 @@ bool RemoteLookup::Evaluate(ReceiveEnd end, const BString& reply) {
                 reply.String());
     // A reply the server ended by closing is taken as it is; one it left open must be whole.
     if (end == kServerSilent && reply.IFindFirst(Field(SourceField::LIST_END)) < 0) {
-        fHost.SetError(kMalformed);
+        fHost.SetError(kTextMalformed);
         fHost.lookupFailed = true;
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "OS.h"
 #include "lookup/LookupLimits.h"
+#include "lookup/LookupTexts.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ size_t Transfer::Header(char* data, size_t size, size_t count, void* self) {
 
 std::string Transfer::Describe(CURLcode code, const std::string& url, bool throughProxy) const {
     if (fTooLong)
-        return "Malformed Reply";
+        return kTextMalformed;
     const std::string host = HostOf(url);
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:

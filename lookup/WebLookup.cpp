@@ -8,6 +8,7 @@
 
 #include "app/Constants.h"
 #include "lookup/LookupHost.h"
+#include "lookup/LookupTexts.h"
 #include "lookup/RemoteLookup.h"
 #include "lookup/WebCharset.h"
 #include "lookup/WebFetch.h"
@@ -83,9 +84,9 @@ int32 RemoteLookup::RunWeb() {
     } else {
         std::printf("WebSearch:\tGET %s\n", request.url.c_str());
     }
-    fHost.SetStatus("Request Sent", true, true);
+    fHost.SetStatus(kTextRequestSent, true, true);
 
-    BString progress("Receiving response");
+    BString progress(kTextReceiving);
     WebPage page;
     std::string error;
     const bool fetched = WebFetch::Fetch(request, page, error, [&](size_t) {
@@ -99,7 +100,7 @@ int32 RemoteLookup::RunWeb() {
     std::printf("WebSearch:\t%s answered %s, %zu bytes of %s\n", page.host.c_str(),
                 page.statusText.c_str(), page.body.size(), page.contentType.c_str());
     if (page.status == 404 || page.status == 410) {
-        fHost.SetError("No matches found");
+        fHost.SetError(kTextNoMatches);
         fHost.SetWindowTitle(TITLE_NO_RESULTS);
         return -1;
     }

@@ -108,7 +108,7 @@ void DWindow::StartLookup() {
     statusView->SetText("Connecting...");
     searchState = SEARCH_RUNNING;
 
-    const BString type = prefs->GetField(sourceNumber, 1);
+    const BString type = prefs->GetField(sourceNumber, SourceField::TYPE);
     std::printf("This one?\n");
     thread_func entry = RemoteSearch;
     if (type.ICompare("local") == 0)

@@ -20,6 +20,7 @@
 #include "MenuField.h"
 #include "MenuItem.h"
 #include "XProbe.h"
+#include "ui/HandCursor.h"
 
 namespace {
 
@@ -64,13 +65,13 @@ BPoint ItemBelow(BRect title, const BMenuItem* item) {
 // The hand as the gallery's cursor data draws it: black and white where the mask is set,
 // transparent elsewhere.
 CursorImage HandImage() {
-    CursorImage hand{16, 16, gallery::kHandCursor[3], gallery::kHandCursor[2], {}};
+    CursorImage hand{16, 16, kHandCursor[3], kHandCursor[2], {}};
     for (int row = 0; row < 16; row++) {
         for (int column = 0; column < 16; column++) {
             const int byte = row * 2 + column / 8;
             const int bit = 0x80 >> (column % 8);
-            const bool black = (gallery::kHandCursor[4 + byte] & bit) != 0;
-            const bool opaque = (gallery::kHandCursor[36 + byte] & bit) != 0;
+            const bool black = (kHandCursor[4 + byte] & bit) != 0;
+            const bool opaque = (kHandCursor[36 + byte] & bit) != 0;
             hand.pixels.push_back(!opaque ? 0 : black ? 0xff000000 : 0xffffffff);
         }
     }

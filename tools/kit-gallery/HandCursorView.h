@@ -1,13 +1,11 @@
-// A patch of the window that shows the hand cursor while the pointer is over it.
+// A patch of the window that shows the result view's hand cursor (ui/HandCursor.h) while the
+// pointer is over it.
 #pragma once
 
 #include "Cursor.h"
 #include "View.h"
 
 namespace gallery {
-
-// The hand, in the platform's 16 × 16 one-bit cursor format, hot spot at row 2, column 2.
-extern const uint8 kHandCursor[68];
 
 class HandCursorView : public BView {
 public:

@@ -5,6 +5,7 @@
 
 #include "OS.h"
 #include "RecordingLooper.h"
+#include "ThreadState.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ TEST(LooperLockTest, IsRecursiveForItsHolderAndExcludesOthers) {
 
 struct LockAttempt {
     BLooper* looper;
+    std::atomic<pid_t> thread{0};
     std::atomic<bool> started{false};
     std::atomic<bool> returned{false};
     std::atomic<bool> locked{false};
@@ -46,6 +48,7 @@ struct LockAttempt {
 
 int32 TryToLock(void* data) {
     auto* attempt = static_cast<LockAttempt*>(data);
+    attempt->thread = test_threads::KernelId();
     attempt->started = true;
     attempt->locked = attempt->looper->Lock();
     attempt->returned = true;
@@ -59,7 +62,7 @@ thread_id StartLockAttempt(LockAttempt& attempt) {
     resume_thread(thread);
     while (!attempt.started)
         snooze(1000);
-    snooze(20000);
+    EXPECT_TRUE(test_threads::WaitUntilAsleep(attempt.thread)) << "the attempt waits for the lock";
     return thread;
 }
 

@@ -59,7 +59,8 @@ TEST(WaitConditionTest, KilledWaiterUnwindsAndReleasesTheMutex) {
     resume_thread(thread);
     while (!waiter.waiting)
         snooze(1000);
-    snooze(10000);
+    // The waiter set the flag holding the lock and lets it go only inside the wait.
+    { WaitLocker inTheWait(waiter.condition); }
     ASSERT_EQ(kill_thread(thread), B_OK);
     EXPECT_TRUE(waiter.unwound);
     // Hangs here if the killed thread kept the mutex.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <netinet/in.h>
@@ -11,6 +13,7 @@
 
 #include "NetAddress.h"
 #include "NetEndpoint.h"
+#include "ThreadState.h"
 
 namespace {
 
@@ -137,18 +140,24 @@ TEST_F(ConnectedEndpoint, SendingToAClosedPeerFailsWithoutEndingTheProgram) {
 }
 
 TEST_F(ConnectedEndpoint, AKilledReceiveEndsItsThreadAndClosesTheSocket) {
-    auto waitForever = [](void* port) -> void* {
+    struct Receiver {
+        unsigned short port;
+        std::atomic<pid_t> thread{0};
+    } receiver{server.port};
+    auto waitForever = [](void* data) -> void* {
+        auto* receiver = static_cast<Receiver*>(data);
+        receiver->thread = test_threads::KernelId();
         BNetEndpoint own;
-        own.Connect("127.0.0.1", *static_cast<unsigned short*>(port));
+        own.Connect("127.0.0.1", receiver->port);
         char buffer[16];
         own.Receive(buffer, sizeof buffer);
         return nullptr;
     };
     pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, nullptr, waitForever, &server.port), 0);
+    ASSERT_EQ(pthread_create(&thread, nullptr, waitForever, &receiver), 0);
     int ownPeer = server.Accept();
     ASSERT_GE(ownPeer, 0);
-    std::this_thread::sleep_for(milliseconds(50));
+    ASSERT_TRUE(test_threads::WaitUntilAsleep(receiver.thread)) << "the receive waits";
     ASSERT_EQ(pthread_cancel(thread), 0);
     void* result = nullptr;
     ASSERT_EQ(pthread_join(thread, &result), 0);

@@ -8,6 +8,7 @@
 #include "AppDefs.h"
 #include "OS.h"
 #include "TestWindow.h"
+#include "ThreadState.h"
 
 using namespace BPrivate::Headless;
 
@@ -95,8 +96,14 @@ TEST_F(LifecycleTest, LockFailsForAWindowBeingDestroyed) {
     ShowAndWait(window);
     ASSERT_TRUE(window->Lock());
     std::atomic<int> result{-1};
-    std::thread waiter([&] { result = window->Lock() ? 1 : 0; });
-    snooze(20000);
+    std::atomic<pid_t> waiting{0};
+    std::thread waiter([&] {
+        waiting = test_threads::KernelId();
+        result = window->Lock() ? 1 : 0;
+    });
+    while (waiting == 0)
+        snooze(1000);
+    EXPECT_TRUE(test_threads::WaitUntilAsleep(waiting)) << "the waiter waits for the lock";
     window->Quit();
     waiter.join();
     EXPECT_EQ(result, 0);
