@@ -242,8 +242,10 @@ TEST_P(MenuBarKeyboard, F10OpensTheFirstMenuAndTheArrowsGoOn) {
     window->Lock();
     EXPECT_EQ(program->SelectedItem(), program->ItemAt(2)) << "About, past the disabled item";
     window->Unlock();
-    // The pointer, far from the menu, does not take the selection away from the keys.
+    // The pointer, where the menu opens and when it moves far from the menu, does not take
+    // the selection away from the keys.
     MouseMove(menu, BPoint(300, 400));
+    MouseMove(menu, BPoint(310, 420));
     ASSERT_TRUE(WaitForUpdate(menu));
     window->Lock();
     EXPECT_EQ(program->SelectedItem(), program->ItemAt(2));
