@@ -20,7 +20,6 @@ struct BWindow::Data {
     window_look look = B_TITLED_WINDOW_LOOK;
     window_feel feel = B_NORMAL_WINDOW_FEEL;
     uint32 flags = 0;
-    uint32 workspaces = B_CURRENT_WORKSPACE;
     std::vector<BWindow*> subset;
     // The content area on the screen, in units; its size is Width() by Height().
     BRect frame;
