@@ -63,8 +63,6 @@ struct BWindow::Data {
     std::vector<BRect> dirty;
     bool updatePosted = false;
     bigtime_t lastPresent = 0;
-    // Whether one more present may follow the last one within its frame (see Update).
-    bool presentInReserve = false;
     std::vector<int64> pendingSyncs;
 
     BPrivate::WindowTicker ticker;
