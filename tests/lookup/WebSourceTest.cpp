@@ -287,9 +287,10 @@ TEST_F(WebSourceTest, StopEndsALookupAtOnceAndLeavesNothingOpen) {
     {
         LookupThread thread(host, &SourceLookup::RunWeb);
         // Until the body is coming in.
-        for (int i = 0; i < 200 && host.status.find("Receiving") == std::string::npos; i++)
+        for (int i = 0; i < 200 && host.CurrentStatus().find("Receiving") == std::string::npos; i++)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_NE(host.status.find("Receiving"), std::string::npos) << host.status;
+        ASSERT_NE(host.CurrentStatus().find("Receiving"), std::string::npos)
+            << host.CurrentStatus();
         const auto start = std::chrono::steady_clock::now();
         thread.Kill();
         const auto took = std::chrono::steady_clock::now() - start;
