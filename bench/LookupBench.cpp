@@ -23,7 +23,7 @@
 #include "TestSources.h"
 #include "lookup/HtmlStripper.h"
 #include "lookup/LinkConverter.h"
-#include "lookup/RemoteLookup.h"
+#include "lookup/SourceLookup.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void BM_Pipeline(benchmark::State& state) {
     for (auto _ : state) {
         MemoryHost host;
         SetWebSource(host, 0, "");
-        const int32 items = RemoteLookup::CountOccurrences(page, "<li>");
+        const int32 items = SourceLookup::CountOccurrences(page, "<li>");
         host.lastDefinition = items - 1;
         host.definitions.assign(size_t(items), BString());
         host.SplitDefinitions(page);
@@ -110,7 +110,7 @@ void DictExchange(benchmark::State& state, int port) {
         MemoryHost host;
         SetDictSource(host, port, "words");
         host.word = kWords[next++ % 3];
-        if (RemoteLookup(host).Run() != 0 || host.searchState != 2) {
+        if (SourceLookup(host).Run() != 0 || host.searchState != 2) {
             state.SkipWithError("the lookup failed");
             break;
         }

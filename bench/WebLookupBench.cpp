@@ -18,7 +18,7 @@
 #include "TestHome.h"
 #include "TestSources.h"
 #include "TlsSite.h"
-#include "lookup/RemoteLookup.h"
+#include "lookup/SourceLookup.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int32 QuietLookup(MemoryHost& host) {
     const int saved = dup(STDOUT_FILENO);
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     dup2(null, STDOUT_FILENO);
-    const int32 result = RemoteLookup(host).RunWeb();
+    const int32 result = SourceLookup(host).RunWeb();
     std::fflush(stdout);
     dup2(saved, STDOUT_FILENO);
     close(saved);

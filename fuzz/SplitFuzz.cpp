@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string word = TakeText(input, 12).String();
     const BString reply = TakeRest(input);
     // A lookup hands over only replies in which it counted an item.
-    if (RemoteLookup::CountOccurrences(reply, source.itemStart) == 0)
+    if (SourceLookup::CountOccurrences(reply, source.itemStart) == 0)
         return 0;
     const SplitRun fast = RunSplit(source, word.c_str(), reply, [](MemoryHost& host, BString text) {
         return host.SplitDefinitions(text);

@@ -7,7 +7,7 @@
 // names: the window derives from LookupHost and owns them as its own. The lookup thread
 // writes them without the window lock, hence the atomics; the window reads the definitions
 // only once searchState is SEARCH_SHOWN, which the thread sets after writing them. The window's
-// lookup operations are then one line each: the thread entry runs RemoteLookup(window).Run(), and
+// lookup operations are then one line each: the thread entry runs SourceLookup(window).Run(), and
 // SplitDefinitions, StripHTML, ConvertLinks and ChangeDefinition run
 // DefinitionSplitter(*this).Split, HtmlStripper::StripDefinition, LinkConverter::ConvertDefinition
 // and DefinitionNavigator::ChangeDefinition.

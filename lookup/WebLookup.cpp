@@ -9,7 +9,7 @@
 #include "app/Constants.h"
 #include "lookup/LookupHost.h"
 #include "lookup/LookupTexts.h"
-#include "lookup/RemoteLookup.h"
+#include "lookup/SourceLookup.h"
 #include "lookup/WebCharset.h"
 #include "lookup/WebFetch.h"
 
@@ -62,7 +62,7 @@ std::vector<std::string> HeaderLines(const BString& open) {
 
 } // namespace
 
-int32 RemoteLookup::RunWeb() {
+int32 SourceLookup::RunWeb() {
     Prepare();
     BString url(Field(SourceField::LOCATION));
     if (!IsWebAddress(url)) {

@@ -1,7 +1,7 @@
-#include "lookup/RemoteLookup.h"
+#include "lookup/SourceLookup.h"
 #include "ui/DWindow.h"
 
 int32 DWindow::LocalSearch(void* data) {
     DWindow* window = static_cast<DWindow*>(data);
-    return RemoteLookup(*window).RunLocal(window->localDictionaries);
+    return SourceLookup(*window).RunLocal(window->localDictionaries);
 }

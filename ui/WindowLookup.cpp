@@ -7,18 +7,18 @@
 #include "lookup/DefinitionSplitter.h"
 #include "lookup/HtmlStripper.h"
 #include "lookup/LinkConverter.h"
-#include "lookup/RemoteLookup.h"
+#include "lookup/SourceLookup.h"
 #include "settings/Settings.h"
 #include "ui/DTextView.h"
 #include "ui/DView.h"
 #include "ui/DWindow.h"
 
 int32 DWindow::RemoteSearch(void* data) {
-    return RemoteLookup(*static_cast<DWindow*>(data)).Run();
+    return SourceLookup(*static_cast<DWindow*>(data)).Run();
 }
 
 int32 DWindow::WebSearch(void* data) {
-    return RemoteLookup(*static_cast<DWindow*>(data)).RunWeb();
+    return SourceLookup(*static_cast<DWindow*>(data)).RunWeb();
 }
 
 int32 DWindow::SplitDefinitions(BString reply) {

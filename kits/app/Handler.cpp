@@ -34,20 +34,3 @@ bool BHandler::RemoveFilter(BMessageFilter* filter) {
     filter->fOwner = nullptr;
     return true;
 }
-
-bool BHandler::LockLooper() {
-    BLooper* looper = fLooper;
-    if (looper == nullptr || !looper->Lock())
-        return false;
-    // The handler may have moved to another looper while this thread waited.
-    if (fLooper != looper) {
-        looper->Unlock();
-        return false;
-    }
-    return true;
-}
-
-void BHandler::UnlockLooper() {
-    if (fLooper != nullptr)
-        fLooper->Unlock();
-}

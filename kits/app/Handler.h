@@ -32,8 +32,6 @@ public:
     const std::vector<BMessageFilter*>& FilterList() const { return fFilters; }
 
     // Locks the handler's looper; false when it has none or is being destroyed.
-    bool LockLooper();
-    void UnlockLooper();
 
 private:
     friend class BLooper;

@@ -310,10 +310,6 @@ thread_id BLooper::Thread() const {
     return fState->thread;
 }
 
-team_id BLooper::Team() const {
-    return getpid();
-}
-
 void BLooper::AddHandler(BHandler* handler) {
     if (handler == nullptr || handler->fLooper != nullptr)
         return;
@@ -341,13 +337,6 @@ bool BLooper::RemoveHandler(BHandler* handler) {
 int32 BLooper::CountHandlers() const {
     WaitLocker locker(fState->condition);
     return static_cast<int32>(fState->handlers.size());
-}
-
-BHandler* BLooper::HandlerAt(int32 index) const {
-    WaitLocker locker(fState->condition);
-    if (index < 0 || index >= static_cast<int32>(fState->handlers.size()))
-        return nullptr;
-    return fState->handlers[index];
 }
 
 void BLooper::AddCommonFilter(BMessageFilter* filter) {

@@ -57,12 +57,10 @@ public:
     int32 CountLocks() const;
 
     thread_id Thread() const;
-    team_id Team() const;
 
     void AddHandler(BHandler* handler);
     bool RemoveHandler(BHandler* handler);
     int32 CountHandlers() const;
-    BHandler* HandlerAt(int32 index) const;
 
     // Common filters apply to every message of this looper, before the target's own.
     void AddCommonFilter(BMessageFilter* filter);

@@ -145,6 +145,13 @@ void MenuWindow::PointerEvent(uint32 what, BPoint screen) {
         if (screen == fLastPointer)
             return;
         fLastPointer = screen;
+        // A menu opened from the keyboard may open under a pointer that stays put: where it
+        // is first seen, it selects nothing.
+        if (fKeysSelect && !fPointerSeen) {
+            fPointerSeen = true;
+            return;
+        }
+        fPointerSeen = true;
     }
     const BPoint local = fMenu->ConvertFromScreen(screen);
     if (!fMenu->Bounds().Contains(local)) {

@@ -80,6 +80,7 @@ private:
     // The selection was made with the keys (or given at the opening): the pointer resting
     // outside the menu leaves it.
     bool fKeysSelect = false;
+    bool fPointerSeen = false;
     // Where the pointer was at the last move handled.
     BPoint fLastPointer;
 };

@@ -18,23 +18,8 @@ BStatusBar::BStatusBar(BRect frame, const char* name, const char* label, const c
 
 BStatusBar::~BStatusBar() = default;
 
-void BStatusBar::SetBarColor(rgb_color color) {
-    fBarColor = color;
-    Invalidate();
-}
-
-void BStatusBar::SetBarHeight(float height) {
-    fBarHeight = height;
-    Invalidate();
-}
-
 void BStatusBar::SetText(const char* text) {
     fText = text;
-    Invalidate();
-}
-
-void BStatusBar::SetTrailingText(const char* text) {
-    fTrailingText = text;
     Invalidate();
 }
 

@@ -11,13 +11,10 @@ public:
                const char* trailingLabel = nullptr);
     ~BStatusBar() override;
 
-    void SetBarColor(rgb_color color);
     rgb_color BarColor() const { return fBarColor; }
-    void SetBarHeight(float height);
     float BarHeight() const { return fBarHeight; }
 
     void SetText(const char* text);
-    void SetTrailingText(const char* text);
     // The value is kept between 0 and the maximum.
     void SetMaxValue(float max);
     // Adds delta to the value; null texts are left as they are.

@@ -310,10 +310,6 @@ int32 BTextView::LineAt(BPoint point) const {
     return fLayout->LineAt(point.y - fTextRect.top);
 }
 
-int32 BTextView::CurrentLine() const {
-    return LineAt(fSelectionStart);
-}
-
 int32 BTextView::CountLines() const {
     return fLayout->CountLines();
 }

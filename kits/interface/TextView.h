@@ -91,7 +91,6 @@ public:
     BPoint PointAt(int32 offset, float* height = nullptr) const;
     int32 LineAt(int32 offset) const;
     int32 LineAt(BPoint point) const;
-    int32 CurrentLine() const;
     int32 CountLines() const;
     float LineHeight(int32 line = 0) const;
     // The height of the lines from startLine to endLine, both included.

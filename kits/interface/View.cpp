@@ -218,10 +218,6 @@ BPoint BView::ConvertToParent(BPoint point) const {
     return point - fScroll + fFrame.LeftTop();
 }
 
-BPoint BView::ConvertFromParent(BPoint point) const {
-    return point - fFrame.LeftTop() + fScroll;
-}
-
 BPoint BView::ConvertToWindow(BPoint point) const {
     for (const BView* view = this; view != nullptr; view = view->fParent)
         point = view->ConvertToParent(point);
@@ -434,16 +430,6 @@ void BView::FillEllipse(BRect rect, ::pattern fill) {
     cairo_set_antialias(fContext, CAIRO_ANTIALIAS_GRAY);
     AddEllipse(fContext, rect, 0);
     cairo_fill(fContext);
-}
-
-void BView::StrokeEllipse(BRect rect) {
-    if (fContext == nullptr || !rect.IsValid())
-        return;
-    SetSourceColor(B_SOLID_HIGH);
-    cairo_set_antialias(fContext, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_line_width(fContext, 1);
-    AddEllipse(fContext, rect, 0.5);
-    cairo_stroke(fContext);
 }
 
 void BView::DrawString(const char* text, BPoint where) {

@@ -70,7 +70,6 @@ public:
     BPoint ConvertFromScreen(BPoint point) const;
     BRect ConvertFromScreen(BRect rect) const;
     BPoint ConvertToParent(BPoint point) const;
-    BPoint ConvertFromParent(BPoint point) const;
     // Kit-private: the window's coordinates (origin at its content area's left top).
     BPoint ConvertToWindow(BPoint point) const;
     BRect ConvertToWindow(BRect rect) const;
@@ -110,7 +109,6 @@ public:
     void FillRect(BRect rect, ::pattern fill = B_SOLID_HIGH);
     void FillTriangle(BPoint first, BPoint second, BPoint third, ::pattern fill = B_SOLID_HIGH);
     void FillEllipse(BRect rect, ::pattern fill = B_SOLID_HIGH);
-    void StrokeEllipse(BRect rect);
     // The baseline's left end at where (or the pen); the pen moves to the text's end.
     void DrawString(const char* text, BPoint where);
     void DrawString(const char* text);

@@ -61,14 +61,14 @@ uint32 BPrivate::ShortcutModifiers(uint32 key, uint32 modifiers) {
 BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspace)
     : BWindow(frame, title, LookOf(type), FeelOf(type), flags, workspace) {}
 
+// Every window is on the one desktop there is: the workspace is not kept.
 BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
-                 uint32 workspace)
+                 uint32)
     : BLooper(ThreadName(title).String(), B_DISPLAY_PRIORITY), fData(new Data(this)) {
     fData->title = title;
     fData->look = look;
     fData->feel = feel;
     fData->flags = flags;
-    fData->workspaces = workspace;
     fData->frame = frame;
     fData->top = new BView(Bounds(), "", B_FOLLOW_ALL, 0);
     fData->top->fIsTopView = true;
@@ -150,10 +150,6 @@ status_t BWindow::AddToSubset(BWindow* window) {
     return B_OK;
 }
 
-status_t BWindow::RemoveFromSubset(BWindow* window) {
-    return std::erase(fData->subset, window) > 0 ? B_OK : B_BAD_VALUE;
-}
-
 status_t BWindow::SetFeel(window_feel feel) {
     fData->feel = feel;
     return B_OK;
@@ -227,10 +223,6 @@ status_t BWindow::SetFlags(uint32 flags) {
                                                 fData->maxSize);
     }
     return B_OK;
-}
-
-uint32 BWindow::Workspaces() const {
-    return fData->workspaces;
 }
 
 // Geometry.
@@ -355,10 +347,6 @@ BView* BWindow::CurrentFocus() const {
     return fData->focus;
 }
 
-BView* BWindow::LastMouseMovedView() const {
-    return fData->lastMouseMoved;
-}
-
 void BWindow::SetFocusView(BView* view, bool focus) {
     if (!focus) {
         if (fData->focus == view)
@@ -438,10 +426,6 @@ void BWindow::SetPulseRate(bigtime_t rate) {
     fData->pulseRate = rate;
     if (fData->started && !IsHidden())
         fData->ticker.SetPulseRate(rate);
-}
-
-bigtime_t BWindow::PulseRate() const {
-    return fData->pulseRate;
 }
 
 // Each update hands the whole image to the server, so there is nothing left to flush.

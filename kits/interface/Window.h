@@ -106,7 +106,6 @@ public:
     window_feel Feel() const;
     uint32 Flags() const;
     status_t SetFlags(uint32 flags);
-    uint32 Workspaces() const;
 
     // The content area in screen coordinates, and in the window's own (origin at 0, 0).
     BRect Frame() const;
@@ -127,7 +126,6 @@ public:
     // A window of a subset feel belongs to the windows of its subset: shown, the window
     // manager keeps it above the first of them as its dialog.
     status_t AddToSubset(BWindow* window);
-    status_t RemoveFromSubset(BWindow* window);
     status_t SetFeel(window_feel feel);
 
     void AddChild(BView* child, BView* before = nullptr);
@@ -137,7 +135,6 @@ public:
     BView* FindView(const char* name) const;
     BView* FindView(BPoint point) const;
     BView* CurrentFocus() const;
-    BView* LastMouseMovedView() const;
 
     // Window shortcuts: key (the first byte of the key, compared without case) with
     // B_COMMAND_KEY plus the given modifiers posts the message to target (the window
@@ -154,7 +151,6 @@ public:
     BButton* DefaultButton() const;
 
     void SetPulseRate(bigtime_t rate);
-    bigtime_t PulseRate() const;
 
     BPoint ConvertToScreen(BPoint point) const;
     BRect ConvertToScreen(BRect rect) const;

@@ -20,7 +20,6 @@ struct BWindow::Data {
     window_look look = B_TITLED_WINDOW_LOOK;
     window_feel feel = B_NORMAL_WINDOW_FEEL;
     uint32 flags = 0;
-    uint32 workspaces = B_CURRENT_WORKSPACE;
     std::vector<BWindow*> subset;
     // The content area on the screen, in units; its size is Width() by Height().
     BRect frame;
@@ -63,8 +62,6 @@ struct BWindow::Data {
     std::vector<BRect> dirty;
     bool updatePosted = false;
     bigtime_t lastPresent = 0;
-    // Whether one more present may follow the last one within its frame (see Update).
-    bool presentInReserve = false;
     std::vector<int64> pendingSyncs;
 
     BPrivate::WindowTicker ticker;

@@ -109,22 +109,16 @@ void BWindow::UpdateIfNeeded() {
 }
 
 // Draws what is invalid, unless the last update was less than a frame ago; then the ticker
-// brings the window back when the frame is over. A window that has been still for a frame
-// may present twice in a row: what answers an action a moment after the action's own change
-// (a definition arriving just after the window grew for it) then reaches the screen at once,
-// not a frame later, while a stream of changes still costs one update a frame.
+// brings the window back when the frame is over.
 void BWindow::Update(bool now) {
     bool drawable = fData->token != 0 && !IsHidden();
     if (drawable && !fData->dirty.empty()) {
-        const bigtime_t time = system_time();
-        const bigtime_t next = fData->lastPresent + kFrameInterval;
-        const bool early = time < next;
-        if (!now && early && !fData->presentInReserve) {
+        bigtime_t next = fData->lastPresent + kFrameInterval;
+        if (!now && system_time() < next) {
             fData->ticker.WakeAt(next);
             return;
         }
         DrawInvalid();
-        fData->presentInReserve = !early && time >= next + kFrameInterval;
         fData->lastPresent = system_time();
     }
     if (!drawable || fData->dirty.empty())

@@ -36,8 +36,4 @@ void UseHeadlessDisplay() {
     sHeadlessChosen = true;
 }
 
-void SetApplicationIcon(const uint8* rgba, int32 width, int32 height) {
-    DisplayServer::Default()->SetIcon(rgba, width, height);
-}
-
 } // namespace BPrivate

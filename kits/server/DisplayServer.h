@@ -95,7 +95,4 @@ void StartDisplayServer();
 // Chooses the headless backend; effective only before the server has started.
 void UseHeadlessDisplay();
 
-// Replaces the icon of every window, present and future: width × height RGBA pixels.
-void SetApplicationIcon(const uint8* rgba, int32 width, int32 height);
-
 } // namespace BPrivate

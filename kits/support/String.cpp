@@ -317,10 +317,6 @@ BString& BString::ReplaceFirst(const char* oldText, const char* newText) {
     return DoReplace(Text(oldText), Text(newText), 1, 0, false);
 }
 
-BString& BString::IReplaceFirst(const char* oldText, const char* newText) {
-    return DoReplace(Text(oldText), Text(newText), 1, 0, true);
-}
-
 BString& BString::ReplaceAll(const char* oldText, const char* newText, int32 fromOffset) {
     return DoReplace(Text(oldText), Text(newText), INT32_MAX, fromOffset, false);
 }
@@ -359,14 +355,6 @@ BString& BString::RemoveAll(const char* text) {
 
 BString& BString::IRemoveAll(const char* text) {
     return DoRemoveAll(Text(text), true);
-}
-
-BString& BString::RemoveFirst(const char* text) {
-    return DoReplace(Text(text), std::string_view(), 1, 0, false);
-}
-
-BString& BString::IRemoveFirst(const char* text) {
-    return DoReplace(Text(text), std::string_view(), 1, 0, true);
 }
 
 bool BString::operator==(const char* text) const {

@@ -75,7 +75,6 @@ public:
     // Replacing. Occurrences are those of the text as it was before the call, found left to
     // right without overlapping; a replacement is never scanned again.
     BString& ReplaceFirst(const char* oldText, const char* newText);
-    BString& IReplaceFirst(const char* oldText, const char* newText);
     BString& ReplaceAll(const char* oldText, const char* newText, int32 fromOffset = 0);
     BString& IReplaceAll(const char* oldText, const char* newText, int32 fromOffset = 0);
     BString& Replace(const char* oldText, const char* newText, int32 maxCount,
@@ -85,8 +84,6 @@ public:
     BString& ReplaceAll(char oldChar, char newChar, int32 fromOffset = 0);
     BString& RemoveAll(const char* text);
     BString& IRemoveAll(const char* text);
-    BString& RemoveFirst(const char* text);
-    BString& IRemoveFirst(const char* text);
 
     // Comparing. ICompare ignores the case of ASCII letters; both give 0 when equal.
     bool operator==(const char* text) const;

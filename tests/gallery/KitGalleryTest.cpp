@@ -27,7 +27,9 @@ namespace {
 using gallery::Centre;
 using gallery_test::CursorImage;
 
-constexpr int kWaitMs = 5000;
+// Every wait here ends as soon as what it waits for has come (a line, a menu, the end of the
+// gallery), so a deadline that a busy machine meets costs a passing test nothing.
+constexpr int kWaitMs = gui::kWindowDeadlineMs;
 
 // One X server for the test executable (under ctest, one per test).
 gui::Xvfb& SharedXvfb() {

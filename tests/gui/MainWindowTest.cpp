@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "GuiSupport.h"
 #include "ProgramSession.h"
 #include "WindowDriver.h"
@@ -187,6 +189,33 @@ TEST_F(WindowManagerTest, TheWindowIsNeverSmallerThanItsIdleLayout) {
     EXPECT_NE(ReadFileText(session.SettingsPath()).find("Right: 614.00\nTop: 327.00\n"),
               std::string::npos)
         << ReadFileText(session.SettingsPath());
+}
+
+// From the keyboard alone: F10 and the arrows open the proxy window, which the window manager
+// is told is a dialog of the main window.
+TEST_F(WindowManagerTest, F10AndTheArrowsOpenTheProxyWindowAsADialog) {
+    // A menu takes the keys once its window shows, a moment after the key that opens it.
+    constexpr useconds_t kMenuOpens = 300000;
+    main->Focus();
+    main->Key("F10");
+    usleep(kMenuOpens);
+    main->Key("Right");
+    usleep(kMenuOpens);
+    for (int item = 0; item < 4; item++)
+        main->Key("Down");
+    main->Key("Return");
+    const unsigned long proxy = session.WaitForWindow("Proxy Settings");
+    ASSERT_NE(proxy, 0u);
+    const std::string properties =
+        gui::Run({"xprop", "-id", std::to_string(proxy), "WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE"},
+                 session.Display())
+            .output;
+    char owner[32];
+    std::snprintf(owner, sizeof owner, "window id # 0x%lx", main->Id());
+    EXPECT_NE(properties.find(owner), std::string::npos) << properties;
+    EXPECT_NE(properties.find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos) << properties;
+    session.SaveScreenshot("proxy-window-dialog.png");
+    EXPECT_EQ(Close(), 0);
 }
 
 } // namespace

@@ -107,12 +107,27 @@ TEST_F(SingleLaunchTest, SocketLeftByACrashIsReplaced) {
     const sockaddr_un address = Address(socketPath);
     ASSERT_EQ(bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
     close(stale);
+    struct stat status;
+    ASSERT_EQ(stat(socketPath.c_str(), &status), 0);
+    // A new socket may get the freed inode again, but not its change time.
+    const struct stat staleStatus = status;
+    const auto isStale = [&] {
+        return status.st_ino == staleStatus.st_ino &&
+               status.st_ctim.tv_sec == staleStatus.st_ctim.tv_sec &&
+               status.st_ctim.tv_nsec == staleStatus.st_ctim.tv_nsec;
+    };
 
     ASSERT_TRUE(session.Launch(&first, "first"));
     window = session.WaitForWindow("Verbarium");
     ASSERT_NE(window, 0u);
-    struct stat status;
-    ASSERT_EQ(stat(socketPath.c_str(), &status), 0);
+    // The program listens from a thread of its own, which on a busy machine may come after
+    // the window.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(gui::kWindowDeadlineMs);
+    while ((stat(socketPath.c_str(), &status) != 0 || isStale()) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(isStale()) << "the socket left by a crash was not replaced";
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0600u) << "only the user may connect";
 

@@ -134,7 +134,9 @@ TEST_F(WebSourceWindowTest, ChunkedAndWindows1252PagesShowTheirAccents) {
         ASSERT_EQ(main->WaitForTitle("Verbarium: 1 of 2"), "Verbarium: 1 of 2") << source;
         EXPECT_FALSE(main->WaitForBlue(kResultsTop).Empty()) << source;
         session.SaveScreenshot("web-pages-" + std::to_string(source) + ".png");
-        Close();
+        // The page as the program took it in, converted to UTF-8.
+        EXPECT_NE(Close().find("house: caf\u00e9 au lait, \u201cquoted\u201d"), std::string::npos)
+            << source;
     }
     EXPECT_EQ(proxy.Log().find("GET"), std::string::npos) << "the proxy was off";
 }

@@ -105,7 +105,7 @@ TEST(Differential, DefinitionSplitting) {
             reply << source.listEnd;
         reply << Compose(random, pieces, 4);
         // A lookup hands over only replies in which it counted an item.
-        if (RemoteLookup::CountOccurrences(reply, source.itemStart) == 0)
+        if (SourceLookup::CountOccurrences(reply, source.itemStart) == 0)
             continue;
         compared++;
 

@@ -8,12 +8,12 @@
 
 #include "MemoryHost.h"
 #include "StdoutCapture.h"
-#include "lookup/RemoteLookup.h"
+#include "lookup/SourceLookup.h"
 
 // Runs a lookup on the calling thread; what it printed goes to printed when given.
 inline int32 RunLookup(MemoryHost& host, std::string* printed = nullptr) {
     int32 result;
-    const std::string text = PrintedBy([&] { result = RemoteLookup(host).Run(); });
+    const std::string text = PrintedBy([&] { result = SourceLookup(host).Run(); });
     if (printed != nullptr)
         *printed = text;
     return result;
@@ -23,7 +23,7 @@ inline int32 RunLookup(MemoryHost& host, std::string* printed = nullptr) {
 // Killing it is what kill_thread does.
 class LookupThread {
 public:
-    explicit LookupThread(MemoryHost& host, int32 (RemoteLookup::*run)() = &RemoteLookup::Run)
+    explicit LookupThread(MemoryHost& host, int32 (SourceLookup::*run)() = &SourceLookup::Run)
         : fHost(host), fRun(run) {
         pthread_create(&fThread, nullptr, &LookupThread::Entry, this);
     }
@@ -43,13 +43,13 @@ public:
 private:
     static void* Entry(void* data) {
         LookupThread* self = static_cast<LookupThread*>(data);
-        (RemoteLookup(self->fHost).*(self->fRun))();
+        (SourceLookup(self->fHost).*(self->fRun))();
         self->fFinished = true;
         return nullptr;
     }
 
     MemoryHost& fHost;
-    int32 (RemoteLookup::*fRun)();
+    int32 (SourceLookup::*fRun)();
     pthread_t fThread;
     std::atomic<bool> fFinished{false};
     bool fJoined = false;

@@ -7,7 +7,7 @@
 
 #include "MemoryHost.h"
 #include "StdoutCapture.h"
-#include "lookup/RemoteLookup.h"
+#include "lookup/SourceLookup.h"
 
 struct SplitSource {
     const char* listStart = "<ol>";
@@ -35,7 +35,7 @@ inline void SetSource(MemoryHost& host, const SplitSource& source) {
 
 // One slot per ITEM START in the whole reply, as the lookup counts them.
 inline void MakeSlots(MemoryHost& host, const BString& reply) {
-    const int32 count = RemoteLookup::CountOccurrences(reply, host.fields[SourceField::ITEM_START]);
+    const int32 count = SourceLookup::CountOccurrences(reply, host.fields[SourceField::ITEM_START]);
     host.searchState = SEARCH_RUNNING;
     host.lastDefinition = count - 1;
     host.definitions.assign(size_t(count), BString());

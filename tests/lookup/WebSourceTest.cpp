@@ -89,7 +89,7 @@ protected:
 
     int32 Lookup(const std::string& url) {
         host.fields[SourceField::LOCATION] = url.c_str();
-        const std::string text = PrintedBy([&] { result = RemoteLookup(host).RunWeb(); });
+        const std::string text = PrintedBy([&] { result = SourceLookup(host).RunWeb(); });
         printed = text;
         return result;
     }
@@ -285,11 +285,12 @@ TEST_F(WebSourceTest, StopEndsALookupAtOnceAndLeavesNothingOpen) {
     host.fields[SourceField::LOCATION] = PagesUrl("/slow").c_str();
     const int before = OpenDescriptors();
     {
-        LookupThread thread(host, &RemoteLookup::RunWeb);
+        LookupThread thread(host, &SourceLookup::RunWeb);
         // Until the body is coming in.
-        for (int i = 0; i < 200 && host.status.find("Receiving") == std::string::npos; i++)
+        for (int i = 0; i < 200 && host.CurrentStatus().find("Receiving") == std::string::npos; i++)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_NE(host.status.find("Receiving"), std::string::npos) << host.status;
+        ASSERT_NE(host.CurrentStatus().find("Receiving"), std::string::npos)
+            << host.CurrentStatus();
         const auto start = std::chrono::steady_clock::now();
         thread.Kill();
         const auto took = std::chrono::steady_clock::now() - start;

@@ -14,7 +14,7 @@
 #include "TestHome.h"
 #include "library/XMLPrefs.h"
 #include "lookup/LocalDictionaries.h"
-#include "lookup/RemoteLookup.h"
+#include "lookup/SourceLookup.h"
 #include "tests/lookup/StdoutCapture.h"
 
 namespace {
@@ -32,7 +32,7 @@ protected:
     int32 LookUp(const char* word) {
         host.word = word;
         int32 result = 0;
-        printed = PrintedBy([&] { result = RemoteLookup(host).RunLocal(dictionaries); });
+        printed = PrintedBy([&] { result = SourceLookup(host).RunLocal(dictionaries); });
         return result;
     }
 

@@ -101,6 +101,11 @@ std::vector<std::string> MemoryHost::Events() {
     return fEvents;
 }
 
+std::string MemoryHost::CurrentStatus() {
+    std::lock_guard<std::mutex> guard(fLock);
+    return status;
+}
+
 std::vector<std::string> MemoryHost::Statuses() {
     std::vector<std::string> statuses;
     for (const std::string& event : Events()) {

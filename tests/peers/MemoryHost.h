@@ -43,6 +43,8 @@ public:
     // "title: ", "label: " and "show: " each followed by the text.
     std::vector<std::string> Events();
     std::vector<std::string> Statuses();
+    // The status line now, read safely while a lookup runs.
+    std::string CurrentStatus();
     // The definitions in use: slots 0 to lastDefinition.
     std::vector<std::string> UsedDefinitions() const;
     std::string status;

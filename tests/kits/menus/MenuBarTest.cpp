@@ -62,12 +62,12 @@ protected:
 
     // The screen point just inside the left bottom of the bar's title, where its menu opens.
     BPoint BelowTitle(int32 index) {
-        const BRect title = bar->ItemAt(index)->Frame();
+        const BRect title = ItemFrame(bar, index);
         return window->ConvertToScreen(BPoint(title.left + 2, title.bottom + 4));
     }
 
     BPoint TitlePoint(int32 index) {
-        const BRect title = bar->ItemAt(index)->Frame();
+        const BRect title = ItemFrame(bar, index);
         return BPoint(title.left + 4, (title.top + title.bottom) / 2);
     }
 
@@ -88,7 +88,7 @@ protected:
 TEST_F(MenuBarTest, TheFirstBarAddedIsTheKeyMenuBarAndFitsItsTitles) {
     window->Lock();
     EXPECT_EQ(window->KeyMenuBar(), bar);
-    EXPECT_EQ(bar->Frame().bottom, bar->ItemAt(0)->Frame().bottom);
+    EXPECT_EQ(bar->Frame().bottom, ItemFrame(bar, 0).bottom);
     EXPECT_EQ(bar->Frame().Width(), 399);
     window->Unlock();
 }
@@ -141,7 +141,7 @@ TEST_F(MenuBarTest, ATitleOpensItsMenuBelowItAndAnItemPostsToTheWindow) {
     const uint32 menuToken = WaitForWindowAt(BelowTitle(1), token);
     ASSERT_NE(menuToken, 0u);
     const BRect frame = WindowFrame(menuToken);
-    const BPoint titleLeftBottom = window->ConvertToScreen(bar->ItemAt(1)->Frame().LeftBottom());
+    const BPoint titleLeftBottom = window->ConvertToScreen(ItemFrame(bar, 1).LeftBottom());
     EXPECT_EQ(frame.left, titleLeftBottom.x);
     EXPECT_EQ(frame.top, titleLeftBottom.y + 1);
 
@@ -242,8 +242,10 @@ TEST_P(MenuBarKeyboard, F10OpensTheFirstMenuAndTheArrowsGoOn) {
     window->Lock();
     EXPECT_EQ(program->SelectedItem(), program->ItemAt(2)) << "About, past the disabled item";
     window->Unlock();
-    // The pointer, far from the menu, does not take the selection away from the keys.
+    // The pointer, where the menu opens and when it moves far from the menu, does not take
+    // the selection away from the keys.
     MouseMove(menu, BPoint(300, 400));
+    MouseMove(menu, BPoint(310, 420));
     ASSERT_TRUE(WaitForUpdate(menu));
     window->Lock();
     EXPECT_EQ(program->SelectedItem(), program->ItemAt(2));

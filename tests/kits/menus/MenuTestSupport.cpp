@@ -89,7 +89,18 @@ bool WaitUntilGone(uint32 token, bigtime_t timeout) {
     return true;
 }
 
-BPoint ItemPoint(BMenu* menu, int32 index) {
+// With the window locked: a menu lays out its items when first asked, which may be while its
+// window draws it.
+BRect ItemFrame(BMenu* menu, int32 index) {
+    BWindow* window = menu->Window();
+    const bool locked = window != nullptr && window->Lock();
     const BRect frame = menu->ItemAt(index)->Frame();
+    if (locked)
+        window->Unlock();
+    return frame;
+}
+
+BPoint ItemPoint(BMenu* menu, int32 index) {
+    const BRect frame = ItemFrame(menu, index);
     return BPoint(frame.left + 10, (frame.top + frame.bottom) / 2);
 }

@@ -41,5 +41,7 @@ void Close(BWindow* window);
 uint32 WaitForWindowAt(BPoint screenPoint, uint32 except, bigtime_t timeout = 3000000);
 // Waits until the window has gone from the display.
 bool WaitUntilGone(uint32 token, bigtime_t timeout = 3000000);
+// An item's frame in its menu, read with the menu's window locked.
+BRect ItemFrame(BMenu* menu, int32 index);
 // The middle of item index of a menu open in its menu window, in that window's coordinates.
 BPoint ItemPoint(BMenu* menu, int32 index);

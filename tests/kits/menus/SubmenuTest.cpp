@@ -32,7 +32,7 @@ BMenu* RecentMenu() {
 // right or (side -1) on the left.
 BPoint Beside(uint32 menuToken, BMenu* menu, int32 index, int side = 1) {
     const BRect frame = WindowFrame(menuToken);
-    const BRect item = menu->ItemAt(index)->Frame();
+    const BRect item = ItemFrame(menu, index);
     return BPoint(side > 0 ? frame.right + 10 : frame.left - 10,
                   frame.top + (item.top + item.bottom) / 2);
 }
@@ -65,7 +65,7 @@ protected:
     void TearDown() override { Close(window); }
 
     uint32 OpenFileMenu() {
-        const BRect title = bar->ItemAt(0)->Frame();
+        const BRect title = ItemFrame(bar, 0);
         Click(token, BPoint(title.left + 4, 8));
         return WaitForWindowAt(window->ConvertToScreen(BPoint(title.left + 4, title.bottom + 6)),
                                token);
@@ -89,8 +89,7 @@ TEST_F(SubmenuTest, PointingAtTheItemOpensItsSubmenuBesideItAndAChoiceClosesBoth
     const BRect fileFrame = WindowFrame(fileMenu);
     const BRect recentFrame = WindowFrame(recentMenu);
     EXPECT_EQ(recentFrame.left, fileFrame.right);
-    EXPECT_EQ(recentFrame.top + recent->ItemAt(0)->Frame().top,
-              fileFrame.top + file->ItemAt(1)->Frame().top)
+    EXPECT_EQ(recentFrame.top + ItemFrame(recent, 0).top, fileFrame.top + ItemFrame(file, 1).top)
         << "the first item level with the one that opened it";
 
     Click(recentMenu, ItemPoint(recent, 1));

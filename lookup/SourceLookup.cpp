@@ -1,4 +1,4 @@
-#include "lookup/RemoteLookup.h"
+#include "lookup/SourceLookup.h"
 
 #include <arpa/inet.h>
 #include <climits>
@@ -63,9 +63,9 @@ int32 ParsePort(const char* text) {
 
 } // namespace
 
-RemoteLookup::RemoteLookup(LookupHost& host) : fHost(host) {}
+SourceLookup::SourceLookup(LookupHost& host) : fHost(host) {}
 
-int32 RemoteLookup::Run() {
+int32 SourceLookup::Run() {
     Prepare();
 
     LookupSocket socket;
@@ -89,7 +89,7 @@ int32 RemoteLookup::Run() {
     return HandOver(std::move(reply), BString());
 }
 
-int32 RemoteLookup::RunLocal(LocalDictionaries& dictionaries) {
+int32 SourceLookup::RunLocal(LocalDictionaries& dictionaries) {
     Prepare();
     const BString& location = Field(SourceField::LOCATION);
     std::printf("LocalSearch:\tLooking up \"%s\" in %s\n", fWord.String(), location.String());
@@ -105,7 +105,7 @@ int32 RemoteLookup::RunLocal(LocalDictionaries& dictionaries) {
     return HandOver(std::move(reply), note);
 }
 
-int32 RemoteLookup::HandOver(BString reply, const BString& note) {
+int32 SourceLookup::HandOver(BString reply, const BString& note) {
     if (fHost.lastDefinition < 0) {
         fHost.SetError("Could not seperate results");
         fHost.SetWindowTitle(TITLE_NO_RESULTS);
@@ -121,7 +121,7 @@ int32 RemoteLookup::HandOver(BString reply, const BString& note) {
     return 0;
 }
 
-void RemoteLookup::Prepare() {
+void SourceLookup::Prepare() {
     fHost.GetSourceFields(fFields);
     fHost.searchState = SEARCH_RUNNING;
     fHost.lookupFailed = false;
@@ -135,7 +135,7 @@ void RemoteLookup::Prepare() {
     fHost.lastDefinition = 0;
 }
 
-bool RemoteLookup::Connect(LookupSocket& socket) {
+bool SourceLookup::Connect(LookupSocket& socket) {
     std::vector<LookupAddress> addresses;
     if (!FindServer(addresses))
         return false;
@@ -147,7 +147,7 @@ bool RemoteLookup::Connect(LookupSocket& socket) {
     return true;
 }
 
-bool RemoteLookup::FindServer(std::vector<LookupAddress>& addresses) {
+bool SourceLookup::FindServer(std::vector<LookupAddress>& addresses) {
     // Only an HTTP field of exactly "yes" goes through the proxy.
     const bool throughProxy = fHost.GetProxy() && Field(SourceField::HTTP) == "yes";
     if (throughProxy) {
@@ -163,7 +163,7 @@ bool RemoteLookup::FindServer(std::vector<LookupAddress>& addresses) {
     return !addresses.empty();
 }
 
-bool RemoteLookup::SendRequest(LookupSocket& socket) {
+bool SourceLookup::SendRequest(LookupSocket& socket) {
     BString request(Field(SourceField::OPEN));
     request.IReplaceAll("$word", fWord.String());
     request.IReplaceAll("$version", APP_VERSION);
@@ -176,7 +176,7 @@ bool RemoteLookup::SendRequest(LookupSocket& socket) {
     return true;
 }
 
-RemoteLookup::ReceiveEnd RemoteLookup::Receive(LookupSocket& socket, BString& reply) {
+SourceLookup::ReceiveEnd SourceLookup::Receive(LookupSocket& socket, BString& reply) {
     BString progress(kTextReceiving);
     int64 received = 0;
     int32 idle = 0;
@@ -214,7 +214,7 @@ RemoteLookup::ReceiveEnd RemoteLookup::Receive(LookupSocket& socket, BString& re
     }
 }
 
-bool RemoteLookup::Evaluate(ReceiveEnd end, const BString& reply) {
+bool SourceLookup::Evaluate(ReceiveEnd end, const BString& reply) {
     if (end == kReceiveFailed)
         return false;
     if (end == kTooLong) {
@@ -238,7 +238,7 @@ bool RemoteLookup::Evaluate(ReceiveEnd end, const BString& reply) {
     return true;
 }
 
-bool RemoteLookup::HasNoResults(const BString& reply) {
+bool SourceLookup::HasNoResults(const BString& reply) {
     BString noResults(Field(SourceField::NO_RESULTS));
     noResults.IReplaceAll("$word", fWord.String());
     // An empty text would be found in every reply; like "NULL", it stands for none.
@@ -247,14 +247,14 @@ bool RemoteLookup::HasNoResults(const BString& reply) {
     return reply.IFindFirst(noResults) >= 0;
 }
 
-int32 RemoteLookup::CountOccurrences(const BString& text, const BString& marker) {
+int32 SourceLookup::CountOccurrences(const BString& text, const BString& marker) {
     int32 count = 0;
     for (int32 at = text.IFindFirst(marker); at >= 0; at = text.IFindFirst(marker, at + 1))
         count++;
     return count;
 }
 
-void RemoteLookup::CountItems(const BString& reply) {
+void SourceLookup::CountItems(const BString& reply) {
     const int32 count = CountOccurrences(reply, Field(SourceField::ITEM_START));
     fHost.lastDefinition = count - 1;
     fHost.definitions.assign(size_t(count), BString());

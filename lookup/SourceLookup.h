@@ -1,10 +1,11 @@
-// RemoteLookup: one lookup at a remote source, run on the lookup thread. It connects to the
-// source's server (or to the proxy, for an HTTP source while the proxy setting is on), trying
-// every address of the name in turn, IPv4 or IPv6, within 15 s; sends the source's OPEN text
-// with the word filled in, reads the reply until the server closes or stays silent for about
-// 1.1 s, decides whether it means no matches, is malformed or holds results, and hands it to
-// the host's definition splitter. Every failure is reported through the host's SetError; the
-// connection is closed on every path, a killed thread's included.
+// SourceLookup: one lookup at a source of any type, run on the lookup thread. For a remote
+// source (Run) it connects to the source's server (or to the proxy, for an HTTP source while
+// the proxy setting is on), trying every address of the name in turn, IPv4 or IPv6, within
+// 15 s; sends the source's OPEN text with the word filled in, reads the reply until the server
+// closes or stays silent for about 1.1 s, decides whether it means no matches, is malformed or
+// holds results, and hands it to the host's definition splitter. Every failure is reported
+// through the host's SetError; the connection is closed on every path, a killed thread's
+// included.
 //
 // A source of TYPE "local" is looked up the same way, except that its reply comes from the
 // offline dictionary that LOCATION names (RunLocal): the reply is whole, so it goes on from
@@ -25,9 +26,9 @@ class LookupHost;
 class LookupSocket;
 struct LookupAddress;
 
-class RemoteLookup {
+class SourceLookup {
 public:
-    explicit RemoteLookup(LookupHost& host);
+    explicit SourceLookup(LookupHost& host);
 
     // 0 when the reply went to the splitter, -1 on every failure.
     int32 Run();

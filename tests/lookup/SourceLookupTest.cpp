@@ -30,7 +30,7 @@ const std::string kReply = "220 test server\r\n"
 const Texts kDefinitions = {"\"house\" test \"Test\"\nhouse\n  one",
                             "\"house\" test \"Test\"\nhouse\n  two"};
 
-class RemoteLookupTest : public testing::Test {
+class SourceLookupTest : public testing::Test {
 protected:
     // Starts a fault server and points the host's source at it.
     FaultServer& Serve(Behaviour behaviour, const std::string& reply = kReply, bool ipv6 = false) {
@@ -65,7 +65,7 @@ protected:
     std::unique_ptr<FaultServer> faultServer;
 };
 
-TEST_F(RemoteLookupTest, GoodReplyIsSplitAndShown) {
+TEST_F(SourceLookupTest, GoodReplyIsSplitAndShown) {
     FaultServer& server = Serve(Behaviour::kReply);
     EXPECT_EQ(Lookup(), 0);
     EXPECT_EQ(server.Request(), "DEFINE test \"house\"\r\nQUIT\r\n");
@@ -98,7 +98,7 @@ TEST_F(RemoteLookupTest, GoodReplyIsSplitAndShown) {
         EXPECT_NE(printed.find(line), std::string::npos) << "missing " << line;
 }
 
-TEST_F(RemoteLookupTest, RequestCarriesTheWordAndTheVersion) {
+TEST_F(SourceLookupTest, RequestCarriesTheWordAndTheVersion) {
     FaultServer& server = Serve(Behaviour::kReply);
     host.fields[SourceField::OPEN] = "GET /$WORD?v=$Version HTTP/1.0\r\n\r\n";
     host.word = "two\t words\r\n $version";
@@ -106,7 +106,7 @@ TEST_F(RemoteLookupTest, RequestCarriesTheWordAndTheVersion) {
     EXPECT_EQ(server.Request(), "GET /two words 0.9.5?v=0.9.5 HTTP/1.0\r\n\r\n");
 }
 
-TEST_F(RemoteLookupTest, PortFieldIsReadLikeStrtol) {
+TEST_F(SourceLookupTest, PortFieldIsReadLikeStrtol) {
     FaultServer& server = Serve(Behaviour::kReply);
     const int port = server.Port();
     for (const std::string& field : {std::to_string(port) + "abc", "  +" + std::to_string(port),
@@ -120,14 +120,14 @@ TEST_F(RemoteLookupTest, PortFieldIsReadLikeStrtol) {
     ExpectError("Error connecting to source");
 }
 
-TEST_F(RemoteLookupTest, ServerThatCannotBeFound) {
+TEST_F(SourceLookupTest, ServerThatCannotBeFound) {
     Serve(Behaviour::kReply);
     host.fields[SourceField::LOCATION] = "";
     EXPECT_EQ(Lookup(), -1);
     ExpectError("Error finding server");
 }
 
-TEST_F(RemoteLookupTest, ServerOnIpv6IsReached) {
+TEST_F(SourceLookupTest, ServerOnIpv6IsReached) {
     Serve(Behaviour::kReply, kReply, true);
     host.fields[SourceField::LOCATION] = "::1";
     EXPECT_EQ(Lookup(), 0);
@@ -160,7 +160,7 @@ TEST(LookupSocketTest, ConnectTriesEveryAddressInOrder) {
 
 // A server whose listen queue is full drops the handshake; without a bound the kernel retries
 // for about two minutes.
-TEST_F(RemoteLookupTest, FullListenQueueEndsWithTheConnectErrorIn15Seconds) {
+TEST_F(SourceLookupTest, FullListenQueueEndsWithTheConnectErrorIn15Seconds) {
     FullListenQueue queue;
     ASSERT_EQ(queue.Start(), "");
     SetDictSource(host, queue.Port(), "test");
@@ -173,7 +173,7 @@ TEST_F(RemoteLookupTest, FullListenQueueEndsWithTheConnectErrorIn15Seconds) {
     EXPECT_LT(seconds.count(), 20.0);
 }
 
-TEST_F(RemoteLookupTest, ProxyOnlyForAnHttpFieldOfExactlyYes) {
+TEST_F(SourceLookupTest, ProxyOnlyForAnHttpFieldOfExactlyYes) {
     Serve(Behaviour::kReply);
     host.proxy = true;
     host.proxyAddress = "";
@@ -186,13 +186,13 @@ TEST_F(RemoteLookupTest, ProxyOnlyForAnHttpFieldOfExactlyYes) {
     ExpectError("Error finding proxy server");
 }
 
-TEST_F(RemoteLookupTest, ServerClosingAtOnceGivesNoResults) {
+TEST_F(SourceLookupTest, ServerClosingAtOnceGivesNoResults) {
     Serve(Behaviour::kCloseAtOnce);
     EXPECT_EQ(Lookup(), -1);
     ExpectError("Could not seperate results", "Verbarium... No Results");
 }
 
-TEST_F(RemoteLookupTest, SilentServerGivesAMalformedReply) {
+TEST_F(SourceLookupTest, SilentServerGivesAMalformedReply) {
     Serve(Behaviour::kSilent);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Lookup(), -1);
@@ -200,7 +200,7 @@ TEST_F(RemoteLookupTest, SilentServerGivesAMalformedReply) {
     ExpectError("Malformed Reply");
 }
 
-TEST_F(RemoteLookupTest, ReplyLeftOpenCountsOnlyWithItsListEnd) {
+TEST_F(SourceLookupTest, ReplyLeftOpenCountsOnlyWithItsListEnd) {
     Serve(Behaviour::kReplyKeepOpen);
     EXPECT_EQ(Lookup(), 0);
     EXPECT_EQ(host.UsedDefinitions(), kDefinitions);
@@ -210,27 +210,27 @@ TEST_F(RemoteLookupTest, ReplyLeftOpenCountsOnlyWithItsListEnd) {
     ExpectError("Malformed Reply");
 }
 
-TEST_F(RemoteLookupTest, ReplyCutOffBeforeItsListEnd) {
+TEST_F(SourceLookupTest, ReplyCutOffBeforeItsListEnd) {
     Serve(Behaviour::kReply, "150 2 definitions retrieved\r\n151 \"house\" wo");
     EXPECT_EQ(Lookup(), 0);
     ExpectError("Could not seperate results", "Verbarium... No Results");
     EXPECT_NE(printed.find("SplitDefs:\tCouldn't find \n250 \n"), std::string::npos);
 }
 
-TEST_F(RemoteLookupTest, NoResultsTextWithTheWord) {
+TEST_F(SourceLookupTest, NoResultsTextWithTheWord) {
     Serve(Behaviour::kReply, "<p>NO ENTRY FOR HOUSE</p>");
     host.fields[SourceField::NO_RESULTS] = "No entry for $word";
     EXPECT_EQ(Lookup(), -1);
     ExpectError("No matches found", "Verbarium... No Results");
 }
 
-TEST_F(RemoteLookupTest, ResetConnectionIsAReceiveError) {
+TEST_F(SourceLookupTest, ResetConnectionIsAReceiveError) {
     Serve(Behaviour::kReset);
     EXPECT_EQ(Lookup(), -1);
     ExpectError("Error recieving data");
 }
 
-TEST_F(RemoteLookupTest, BinaryReplyIsReadAsText) {
+TEST_F(SourceLookupTest, BinaryReplyIsReadAsText) {
     std::string binary;
     for (int i = 0; i < 2048; i++)
         binary += char(i % 256);
@@ -239,7 +239,7 @@ TEST_F(RemoteLookupTest, BinaryReplyIsReadAsText) {
     ExpectError("Could not seperate results", "Verbarium... No Results");
 }
 
-TEST_F(RemoteLookupTest, NulByteEndsWhatIsTakenOfItsChunk) {
+TEST_F(SourceLookupTest, NulByteEndsWhatIsTakenOfItsChunk) {
     std::string reply = kReply;
     reply.insert(reply.find("one") + 3, 1, '\0');
     Serve(Behaviour::kReply, reply);
@@ -248,14 +248,14 @@ TEST_F(RemoteLookupTest, NulByteEndsWhatIsTakenOfItsChunk) {
     ExpectError("Could not seperate results", "Verbarium... No Results");
 }
 
-TEST_F(RemoteLookupTest, FloodEndsAsMalformedWithoutReadingOn) {
+TEST_F(SourceLookupTest, FloodEndsAsMalformedWithoutReadingOn) {
     FaultServer& server = Serve(Behaviour::kFlood);
     EXPECT_EQ(Lookup(), -1);
     ExpectError("Malformed Reply");
     EXPECT_TRUE(server.WaitForClientClose(5000));
 }
 
-TEST_F(RemoteLookupTest, TricklingServerKeepsTheLookupUntilItIsKilled) {
+TEST_F(SourceLookupTest, TricklingServerKeepsTheLookupUntilItIsKilled) {
     FaultServer& server = Serve(Behaviour::kTrickle);
     bool finishedBeforeKill;
     std::chrono::steady_clock::duration killTime;
