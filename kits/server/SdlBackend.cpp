@@ -248,6 +248,7 @@ bool SdlDisplay::Initialise() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, fDrivers.c_str());
+    ReportErrorsOnGoneWindows();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return false;
     fRequestEvent = SDL_RegisterEvents(1);

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include <SDL.h>
@@ -47,6 +49,21 @@ struct X11Window {
     }
 };
 
+// Xlib has one error handler for the whole process, and these belong to it.
+XErrorHandler gXlibErrorHandler = nullptr;
+std::atomic<bool> gGoneWindowReported{false};
+
+int HandleXError(Display* display, XErrorEvent* error) {
+    if (error->error_code != BadWindow)
+        return gXlibErrorHandler(display, error);
+    if (!gGoneWindowReported.exchange(true))
+        fprintf(stderr,
+                "X error ignored: window 0x%lx had already gone (BadWindow, request %d); "
+                "later ones are not reported\n",
+                error->resourceid, error->request_code);
+    return 0;
+}
+
 void RingTerminalBell() {
     int terminal = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (terminal < 0)
@@ -58,6 +75,18 @@ void RingTerminalBell() {
 }
 
 } // namespace
+
+void ReportErrorsOnGoneWindows() {
+    // SDL has not loaded the X library yet; this loads the same one (the program's drawing
+    // libraries have it already) and keeps it, as its handler stays installed.
+    void* library = dlopen("libX11.so.6", RTLD_LAZY);
+    if (library == nullptr)
+        return;
+    auto setHandler =
+        reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(library, "XSetErrorHandler"));
+    if (setHandler != nullptr)
+        gXlibErrorHandler = setHandler(HandleXError);
+}
 
 void RingBell(SDL_Window* window) {
     X11Window x11(window);

@@ -1,6 +1,7 @@
-// What the sdl backend does on X11 beyond SDL: the bell, which SDL does not offer, and the
-// window name that tools read. Its source is the only one that sees the X11 headers (whose
-// macros clash with ordinary names); the X library is the one SDL has loaded.
+// What the sdl backend does on X11 beyond SDL: the bell, which SDL does not offer, the
+// window name that tools read, and errors about windows that have gone. Its source is the only one
+// that sees the X11 headers (whose macros clash with ordinary names); the X library is the one SDL
+// has loaded.
 #pragma once
 
 #include <string>
@@ -8,6 +9,15 @@
 struct SDL_Window;
 
 namespace BPrivate {
+
+// Makes an X error about a window that has already gone (BadWindow) a line on standard error,
+// the first time, instead of the end of the process; every other error keeps Xlib's handling,
+// and a lost display connection stays fatal. SDL wakes the server thread's event wait from
+// other threads by sending an event to its newest window over a second connection, and that
+// window (a menu, an alert) may have been destroyed over the first by the time the X server
+// handles the send. Before SDL_Init, so that SDL's own handler passes errors on to this one
+// and SDL puts this one back when it closes its connections; once per process.
+void ReportErrorsOnGoneWindows();
 
 // Rings the display's bell through the window's X11 connection, or the terminal's bell when
 // there is none (window may be null). Server thread only.
