@@ -9,11 +9,14 @@
 #include "DesktopSelection.h"
 #include "app/CommandLine.h"
 #include "app/Constants.h"
+#include "app/DefaultIcon.h"
 #include "library/XMLPrefs.h"
 #include "settings/Settings.h"
 #include "ui/DWindow.h"
 
 DApplication::DApplication() : HostApplication(APP_SIGNATURE) {
+    const std::vector<uint8> icon = DefaultIconRGBA();
+    set_application_icon(icon.data(), kDefaultIconSize, kDefaultIconSize);
     settings = new Settings(SETTINGS_PATH);
     if (settings->GetOkay() != 0) {
         SetQuit("There was a problem opening the preference file");

@@ -4,7 +4,7 @@
 Small icons are drawn by hand rather than scaled from the SVG so that every edge falls on a
 whole pixel. Run it after changing a picture; it rewrites verbarium-32.png and verbarium-16.png
 beside itself. With --cpp it prints the 32 pixel icon instead, as the rows and palette of the
-window icon built into the program (kits/server/DefaultIcon.cpp). Needs only Python's
+window icon built into the program (app/DefaultIcon.cpp). Needs only Python's
 standard library.
 
 At 48 pixels and more the SVG's curves render cleanly, so verbarium-48.png is the SVG itself:

@@ -268,12 +268,6 @@ BMessage* BLooper::CurrentMessage() const {
     return fState->currentMessage;
 }
 
-BMessage* BLooper::DetachCurrentMessage() {
-    BMessage* message = fState->currentMessage;
-    fState->currentMessage = nullptr;
-    return message;
-}
-
 bool BLooper::Lock() {
     return LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK;
 }

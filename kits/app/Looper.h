@@ -46,8 +46,6 @@ public:
 
     // The message being handled; null outside dispatch.
     BMessage* CurrentMessage() const;
-    // Takes the current message away from the looper; the caller deletes it.
-    BMessage* DetachCurrentMessage();
 
     bool Lock();
     status_t LockWithTimeout(bigtime_t timeout);

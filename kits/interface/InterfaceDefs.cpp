@@ -11,6 +11,10 @@ status_t beep() {
     return B_OK;
 }
 
+void set_application_icon(const uint8* rgba, int32 width, int32 height) {
+    BPrivate::DisplayServer::Default()->SetIcon(rgba, width, height);
+}
+
 rgb_color ui_panel_background() {
     return rgb_color{216, 216, 216, 255};
 }

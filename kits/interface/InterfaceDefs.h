@@ -1,6 +1,6 @@
 // Constants of the interface kit: resizing modes, view flags, alignment, border styles, and the
-// global helpers modifiers() and beep(). The keys, modifiers and mouse buttons that input
-// messages carry come with it from InputDefs.h.
+// global helpers modifiers(), beep() and set_application_icon(). The keys, modifiers and mouse
+// buttons that input messages carry come with it from InputDefs.h.
 #pragma once
 
 #include "GraphicsDefs.h"
@@ -56,6 +56,8 @@ enum orientation {
 uint32 modifiers();
 // Sounds the system bell.
 status_t beep();
+// The icon of every window, present and future: width × height RGBA pixels.
+void set_application_icon(const uint8* rgba, int32 width, int32 height);
 
 // Standard colours of the interface.
 rgb_color ui_panel_background();

@@ -70,10 +70,6 @@ bool BView::RemoveChild(BView* child) {
     return true;
 }
 
-bool BView::RemoveSelf() {
-    return fParent != nullptr && fParent->RemoveChild(this);
-}
-
 int32 BView::CountChildren() const {
     return static_cast<int32>(fChildren.size());
 }
@@ -201,10 +197,6 @@ void BView::FollowParentResize(float dx, float dy) {
     follow(fResizingMode & 0xf0, dy, &moveY, &growY);
     MoveBy(moveX, moveY);
     ResizeBy(growX, growY);
-}
-
-void BView::ScrollBy(float dx, float dy) {
-    ScrollTo(BPoint(fScroll.x + dx, fScroll.y + dy));
 }
 
 void BView::ScrollTo(BPoint where) {

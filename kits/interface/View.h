@@ -45,7 +45,6 @@ public:
     // Hierarchy.
     virtual void AddChild(BView* child, BView* before = nullptr);
     virtual bool RemoveChild(BView* child);
-    bool RemoveSelf();
     int32 CountChildren() const;
     BView* ChildAt(int32 index) const;
     // Null for the views added to the window itself.
@@ -61,7 +60,6 @@ public:
     void MoveTo(float x, float y);
     void ResizeBy(float dx, float dy);
     void ResizeTo(float width, float height);
-    void ScrollBy(float dx, float dy);
     // Moves the bounds' left top to where; the view's content scrolls the other way.
     virtual void ScrollTo(BPoint where);
     void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }

@@ -298,10 +298,6 @@ void BWindow::Activate(bool active) {
         DisplayServer::Default()->Activate(fData->token);
 }
 
-bool BWindow::IsActive() const {
-    return fData->active;
-}
-
 // The window manager's maximise button resizes the window itself.
 void BWindow::Zoom() {}
 

@@ -119,7 +119,6 @@ public:
     virtual void Minimize(bool minimize);
     bool IsMinimized() const;
     void Activate(bool active = true);
-    bool IsActive() const;
     virtual void Zoom();
 
     // The view tree: the window's top view holds the children added here.

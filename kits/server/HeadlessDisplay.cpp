@@ -151,11 +151,6 @@ void UserMove(uint32 token, BPoint where) {
         backend->UserMove(token, where);
 }
 
-void UserActivate(uint32 token, bool active) {
-    if (HeadlessBackend* backend = Backend())
-        backend->PostWindowEvent(token, ActivatedMessage(active));
-}
-
 bool WaitForUpdate(uint32 token, bigtime_t timeout) {
     HeadlessBackend* backend = Backend();
     return backend != nullptr && backend->WaitForUpdate(token, DeadlineAfter(timeout));

@@ -61,7 +61,6 @@ void TypeText(uint32 token, const char* text);
 void PressCloseBox(uint32 token);
 void UserResize(uint32 token, float width, float height);
 void UserMove(uint32 token, BPoint where);
-void UserActivate(uint32 token, bool active);
 
 // Waits until the window has handled everything posted to it so far and drawn everything
 // that was invalid; false when the window went away or the timeout passed first.

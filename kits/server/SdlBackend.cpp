@@ -24,7 +24,6 @@
 #include <SDL.h>
 
 #include "CursorShape.h"
-#include "DefaultIcon.h"
 #include "DisplayScale.h"
 #include "DisplayServer.h"
 #include "InputMessages.h"
@@ -222,8 +221,6 @@ namespace {
 // Starting and stopping.
 
 void SdlDisplay::Start() {
-    fIcon = DefaultIconRGBA();
-    fIconSize = kDefaultIconSize;
     // Window titles in the user's character set need the locale; numbers keep the C form
     // that files and diagnostics are written in. Set before the server thread exists, as the
     // other threads go on while it starts (SDL_Init itself still switches the locale for a

@@ -141,24 +141,6 @@ BString& BString::operator<<(int32 value) {
     return *this << buffer;
 }
 
-BString& BString::operator<<(uint32 value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof(buffer), "%" PRIu32, value);
-    return *this << buffer;
-}
-
-BString& BString::operator<<(int64 value) {
-    char buffer[24];
-    std::snprintf(buffer, sizeof(buffer), "%" PRId64, value);
-    return *this << buffer;
-}
-
-BString& BString::operator<<(uint64 value) {
-    char buffer[24];
-    std::snprintf(buffer, sizeof(buffer), "%" PRIu64, value);
-    return *this << buffer;
-}
-
 BString& BString::operator<<(float value) {
     char buffer[64];
     std::snprintf(buffer, sizeof(buffer), "%.2f", static_cast<double>(value));
@@ -378,18 +360,4 @@ int BString::ICompare(const char* text) const {
     if (fData.size() == other.size())
         return 0;
     return fData.size() < other.size() ? -1 : 1;
-}
-
-BString& BString::ToLower() {
-    for (char& c : fData)
-        c = static_cast<char>(Fold(static_cast<unsigned char>(c)));
-    return *this;
-}
-
-BString& BString::ToUpper() {
-    for (char& c : fData) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - ('a' - 'A'));
-    }
-    return *this;
 }

@@ -40,9 +40,6 @@ public:
     BString& operator<<(const BString& other);
     BString& operator<<(char c);
     BString& operator<<(int32 value);
-    BString& operator<<(uint32 value);
-    BString& operator<<(int64 value);
-    BString& operator<<(uint64 value);
     BString& operator<<(float value);
     BString& operator+=(const char* text) { return *this << text; }
     BString& operator+=(const BString& other) { return *this << other; }
@@ -95,9 +92,6 @@ public:
     int Compare(const BString& other) const { return Compare(other.String()); }
     int ICompare(const char* text) const;
     int ICompare(const BString& other) const { return ICompare(other.String()); }
-
-    BString& ToLower();
-    BString& ToUpper();
 
     // The bytes as a view, for code that works on the whole text at once.
     std::string_view View() const { return fData; }

@@ -145,18 +145,29 @@ TEST_F(SingleLaunchTest, AnotherUserIsNotHeard) {
     if (geteuid() != 0)
         GTEST_SKIP() << "connecting as another user needs root";
     ASSERT_NO_FATAL_FAILURE(StartCovered());
+    // The program listens from a thread of its own, which on a busy machine may come after
+    // the window: the socket may not be there yet, nor listened on.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(gui::kWindowDeadlineMs);
+    struct stat status;
+    while (stat(socketPath.c_str(), &status) != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     // Let the other user reach the socket, so that only the peer check stands in the way.
     chmod(session.RuntimeFolder().c_str(), 0755);
-    chmod(socketPath.c_str(), 0666);
+    ASSERT_EQ(chmod(socketPath.c_str(), 0666), 0) << "the program made no socket";
     const pid_t child = fork();
     if (child == 0) {
-        const bool connected =
-            setgid(kNobody) == 0 && setuid(kNobody) == 0 && SendActivate(socketPath);
+        bool connected = setgid(kNobody) == 0 && setuid(kNobody) == 0;
+        while (connected && !SendActivate(socketPath)) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                connected = false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         _exit(connected ? 0 : 1);
     }
-    int status = -1;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    int childStatus = -1;
+    waitpid(child, &childStatus, 0);
+    ASSERT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0)
         << "the other user could not connect";
     EXPECT_FALSE(RaisedAbove(session.Display(), window, cover.Id(), kIgnoredRequestMs));
 

@@ -1,6 +1,6 @@
-// The sdl backend on a real X server: a window appears with its title, size and the
-// program's icon, takes a click and keys (Alt+S as "s" with Command), draws, and closes from
-// its close box.
+// The sdl backend on a real X server: a window appears with its title, size and the icon
+// the program hands the kits, takes a click and keys (Alt+S as "s" with Command), draws, and closes
+// from its close box.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,6 +15,7 @@
 #include "View.h"
 #include "Window.h"
 #include "WindowIcon.h"
+#include "app/DefaultIcon.h"
 
 namespace {
 
@@ -93,6 +94,8 @@ TEST(SdlSmokeTest, AWindowShowsTakesInputDrawsAndCloses) {
     unsetenv("VERBARIUM_DISPLAY");
     const std::string& display = xvfb.Display();
 
+    const std::vector<uint8> icon = DefaultIconRGBA();
+    set_application_icon(icon.data(), kDefaultIconSize, kDefaultIconSize);
     std::atomic<bool> quit{false};
     auto* window = new SmokeWindow(&quit);
     auto* view = new SmokeView(window->Bounds());

@@ -1,15 +1,11 @@
-// The window icon the kits show until the program sets its own: the program's icon.
+// The program's icon, which the application hands to the kits for every window it shows.
 #pragma once
 
 #include <vector>
 
 #include "SupportDefs.h"
 
-namespace BPrivate {
-
 constexpr int32 kDefaultIconSize = 32;
 
 // kDefaultIconSize × kDefaultIconSize RGBA pixels.
 std::vector<uint8> DefaultIconRGBA();
-
-} // namespace BPrivate

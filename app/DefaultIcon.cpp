@@ -1,6 +1,4 @@
-#include "DefaultIcon.h"
-
-namespace BPrivate {
+#include "app/DefaultIcon.h"
 
 namespace {
 
@@ -71,5 +69,3 @@ std::vector<uint8> DefaultIconRGBA() {
     }
     return pixels;
 }
-
-} // namespace BPrivate

@@ -1,11 +1,8 @@
-// The window icon built into the kits: every pixel of the picture has a colour, and the
+// The program's icon: every pixel of the picture has a colour, and the
 // picture is the program's (a book under a magnifying glass) on a transparent ground.
 #include <gtest/gtest.h>
 
-#include "DefaultIcon.h"
-
-using BPrivate::DefaultIconRGBA;
-using BPrivate::kDefaultIconSize;
+#include "app/DefaultIcon.h"
 
 TEST(DefaultIconTest, EveryPixelOfThePictureHasAColour) {
     const std::vector<uint8> pixels = DefaultIconRGBA();
