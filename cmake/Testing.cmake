@@ -18,8 +18,8 @@ function(verbarium_test name)
   endif()
   # Every test carries the program's sanitizer settings.
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE sanitizer_options ${T_LAYERS} GTest::gtest GTest::gtest_main ${T_LIBS})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
+  target_link_libraries(${name} PRIVATE sanitizer_options ${T_LAYERS} test_common GTest::gtest
+    GTest::gtest_main ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     VERBARIUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VERBARIUM_BINARY_DIR="${CMAKE_BINARY_DIR}"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "SampleDictionary.h"
+#include "StdoutCapture.h"
 #include "TestHome.h"
 #include "library/XMLPrefs.h"
 #include "lookup/LocalDictionaries.h"
 #include "lookup/SourceLookup.h"
-#include "tests/lookup/StdoutCapture.h"
 
 namespace {
 

@@ -2,7 +2,9 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <mutex>
 #include <netinet/in.h>
+#include <set>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -17,9 +19,7 @@ sockaddr_in Loopback(int port) {
     return address;
 }
 
-} // namespace
-
-int FindFreePort() {
+int KernelsFreePort() {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return 0;
@@ -31,6 +31,25 @@ int FindFreePort() {
         port = ntohs(address.sin_port);
     close(fd);
     return port;
+}
+
+} // namespace
+
+int FindFreePort() {
+    // The kernel may hand the same port to two binds in a row once the first socket is closed,
+    // and a test often asks for several ports before any server listens on them: a port is
+    // therefore given out once per process.
+    static std::mutex mutex;
+    static std::set<int> given;
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const int port = KernelsFreePort();
+        if (port == 0)
+            return 0;
+        if (given.insert(port).second)
+            return port;
+    }
+    return 0;
 }
 
 bool WaitForPort(int port, int timeoutMs) {

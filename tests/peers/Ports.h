@@ -3,7 +3,8 @@
 
 #include <string>
 
-// A port nothing listens on right now (the kernel's choice for a bind to port 0), or 0.
+// A port nothing listens on right now (the kernel's choice for a bind to port 0), never one
+// given out before in this process, or 0.
 int FindFreePort();
 // Connects to 127.0.0.1:port until it succeeds or timeoutMs have passed.
 bool WaitForPort(int port, int timeoutMs);

@@ -5,10 +5,10 @@
 #include "InterfaceDefs.h"
 #include "MessageRecorder.h"
 #include "ProgramTest.h"
+#include "StdoutCapture.h"
 #include "TextControl.h"
 #include "TextView.h"
 #include "app/Constants.h"
-#include "tests/lookup/StdoutCapture.h"
 #include "ui/DTextView.h"
 #include "ui/DView.h"
 

@@ -17,12 +17,12 @@
 #include "PopUpMenu.h"
 #include "ProgramTest.h"
 #include "ScrollView.h"
+#include "StdoutCapture.h"
 #include "StringView.h"
 #include "TextControl.h"
 #include "app/Constants.h"
 #include "settings/DProxyWindow.h"
 #include "settings/Settings.h"
-#include "tests/lookup/StdoutCapture.h"
 #include "ui/DTextView.h"
 #include "ui/DView.h"
 

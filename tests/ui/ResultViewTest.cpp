@@ -8,10 +8,10 @@
 #include "Font.h"
 #include "MessageRecorder.h"
 #include "ProgramTest.h"
+#include "StdoutCapture.h"
 #include "StringView.h"
 #include "TextControl.h"
 #include "app/Constants.h"
-#include "tests/lookup/StdoutCapture.h"
 #include "ui/DTextView.h"
 #include "ui/DView.h"
 

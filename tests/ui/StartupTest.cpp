@@ -13,10 +13,10 @@
 #include "InterfaceDefs.h"
 #include "PopUpMenu.h"
 #include "ProgramTest.h"
+#include "StdoutCapture.h"
 #include "StringView.h"
 #include "app/Constants.h"
 #include "settings/Settings.h"
-#include "tests/lookup/StdoutCapture.h"
 #include "ui/DView.h"
 
 using namespace BPrivate::Headless;
