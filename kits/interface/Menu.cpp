@@ -297,16 +297,23 @@ void BMenu::LayoutRow(float lineHeight) {
 }
 
 void BMenu::Draw(BRect updateRect) {
+    LayoutIfNeeded();
     SetHighColor(BackgroundColor());
     FillRect(updateRect);
-    for (BMenuItem* item : fItems) {
-        if (item->Frame().Intersects(updateRect))
-            item->Draw();
+    if (fLayout == B_ITEMS_IN_ROW) {
+        for (BMenuItem* item : fItems) {
+            if (item->Frame().Intersects(updateRect))
+                item->Draw();
+        }
+        return;
     }
-    if (fLayout != B_ITEMS_IN_ROW) {
-        SetHighColor(DisabledTextColor());
-        StrokeRect(Bounds());
-    }
+    // Only the items in view: a column may hold every source of a large library.
+    for (int32 index = FirstItemEndingBelow(updateRect.top);
+         index < CountItems() && fItems[index]->Frame().top <= updateRect.bottom; index++)
+        fItems[index]->Draw();
+    DrawScrollBands();
+    SetHighColor(DisabledTextColor());
+    StrokeRect(Bounds());
 }
 
 void BMenu::AttachedToWindow() {
@@ -320,11 +327,19 @@ void BMenu::SetFont(const BFont* font, uint32 mask) {
 }
 
 BMenuItem* BMenu::HitItem(BPoint where) const {
-    for (BMenuItem* item : fItems) {
-        if (item->Frame().Contains(where))
-            return item;
+    LayoutIfNeeded();
+    if (fLayout == B_ITEMS_IN_ROW) {
+        for (BMenuItem* item : fItems) {
+            if (item->Frame().Contains(where))
+                return item;
+        }
+        return nullptr;
     }
-    return nullptr;
+    // The scroll bands cover the items that pass under them.
+    if (ScrollBandAt(where) != 0)
+        return nullptr;
+    BMenuItem* item = ItemAt(FirstItemEndingBelow(where.y));
+    return item != nullptr && item->Frame().Contains(where) ? item : nullptr;
 }
 
 bool BMenu::HoldsItem(const BMenuItem* item) const {

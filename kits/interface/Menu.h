@@ -91,6 +91,18 @@ public:
     // Keeps a column at least this wide (a menu opened below a wider field).
     void SetMinimumWidth(float width);
 
+    // Kit-private: a column taller than its view (an open menu that does not fit on the
+    // screen) scrolls, with a band at its top and bottom that shows which way it can go.
+    // Shows the column from its start.
+    void ScrollToStart();
+    // Scrolls as little as needed for the item to show whole between the bands.
+    void ScrollItemIntoView(const BMenuItem* item);
+    // Scrolls by dy, as far as the column goes.
+    void ScrollColumnBy(float dy);
+    // -1 when the point (menu coordinates) is on the band that scrolls up, 1 on the one
+    // that scrolls down, 0 elsewhere.
+    int32 ScrollBandAt(BPoint where) const;
+
     // The menu's look, shared with the menu field and the bar.
     static rgb_color BackgroundColor();
     static rgb_color SelectedColor();
@@ -111,6 +123,13 @@ private:
     void LayoutIfNeeded() const;
     void LayoutColumn(float lineHeight);
     void LayoutRow(float lineHeight);
+    // Scrolling: whether the column does not fit its view, and where its scroll may go.
+    bool IsScrollable() const;
+    float MinScroll() const;
+    float MaxScroll() const;
+    // The index of the first item of a column that ends at or below y.
+    int32 FirstItemEndingBelow(float y) const;
+    void DrawScrollBands();
     void FitColumnWidth();
     void Attach(BMenuItem* item);
     void Redraw();

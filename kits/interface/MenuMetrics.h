@@ -23,6 +23,8 @@ inline constexpr float kArrowArea = 14;
 inline constexpr float kRowPad = 8;
 // Height of a separator line's item.
 inline constexpr float kSeparatorHeight = 8;
+// Height of the bands that scroll a menu taller than the screen.
+inline constexpr float kScrollBand = 14;
 
 // The height of a line of text in the view's font, in whole pixels.
 inline float LineHeight(const BView* view) {

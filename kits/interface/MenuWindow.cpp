@@ -19,10 +19,13 @@ using MenuMetrics::kBorder;
 namespace {
 
 // The frame of a window whose content is size (as GetPreferredSize gives it) with its left
-// top at where, moved as little as needed to lie on the screen.
+// top at where, moved as little as needed to lie on the screen, and no taller than the
+// screen: a taller menu scrolls.
 BRect FrameOnScreen(BPoint where, float width, float height) {
-    BRect frame(where.x, where.y, where.x + width + 1, where.y + height + 1);
     const BRect screen = DisplayServer::Default()->ScreenFrame();
+    if (screen.IsValid())
+        height = std::min(height, screen.Height() - 1);
+    BRect frame(where.x, where.y, where.x + width + 1, where.y + height + 1);
     if (!screen.IsValid())
         return frame;
     const float dx = std::max(screen.left - frame.left, std::min(0.0f, screen.right - frame.right));
@@ -37,6 +40,12 @@ constexpr float kClickSlop = 3;
 // To the window below from a submenu's: a pointer event outside the submenu, int32 "event"
 // (its code) and point "screen".
 constexpr uint32 kSubmenuPointer = '_MSP';
+
+// While the pointer rests on a scroll band: the menu's timer, every kScrollInterval.
+constexpr uint32 kScrollTick = '_MST';
+constexpr bigtime_t kScrollInterval = 40000;
+// Lines that a step of the mouse wheel scrolls.
+constexpr float kWheelLines = 3;
 
 // Whether the item opens a submenu, one with items to show.
 bool Opens(const BMenuItem* item) {
@@ -69,6 +78,9 @@ MenuWindow::MenuWindow(BRect frame, BMenu* menu, std::shared_ptr<MenuSession> se
     menu->ResizeTo(frame.Width() - 1, frame.Height() - 1);
     AddChild(menu);
     fKeysSelect = menu->SelectedItem() != nullptr;
+    // A menu that scrolls opens at its start, or at the item selected or marked in it.
+    menu->ScrollToStart();
+    menu->ScrollItemIntoView(fKeysSelect ? menu->SelectedItem() : menu->FindMarked());
 }
 
 void MenuWindow::Start() {
@@ -119,8 +131,16 @@ void MenuWindow::DispatchMessage(BMessage* message, BHandler* target) {
         else
             KeyEvent(message->GetString("bytes", ""));
         return;
+    case B_MOUSE_WHEEL_CHANGED: {
+        float delta = 0;
+        message->FindFloat("be:wheel_delta_y", &delta);
+        Wheel(delta);
+        return;
+    }
+    case kScrollTick:
+        ScrollTick();
+        return;
     case B_KEY_UP:
-    case B_MOUSE_WHEEL_CHANGED:
         // Grabbed input meant for the menu only.
         return;
     case kMenuDismiss:
@@ -165,6 +185,16 @@ void MenuWindow::PointerEvent(uint32 what, BPoint screen) {
             fParent->PostMessage(&forward);
         } else {
             OutsideEvent(what, screen);
+        }
+        return;
+    }
+    if (fMenu->ScrollBandAt(local) != 0) {
+        if (what == B_MOUSE_DOWN)
+            fPressed = true;
+        if (what != B_MOUSE_UP) {
+            fKeysSelect = false;
+            PointAt(nullptr);
+            StartScrolling();
         }
         return;
     }
@@ -225,8 +255,11 @@ void MenuWindow::KeyEvent(const char* bytes) {
         break;
     case B_UP_ARROW:
     case B_DOWN_ARROW:
-        CloseSubmenu();
-        fMenu->SelectItem(fMenu->NextChoosable(selected, bytes[0] == B_UP_ARROW ? -1 : 1));
+        SelectByKey(fMenu->NextChoosable(selected, bytes[0] == B_UP_ARROW ? -1 : 1));
+        break;
+    case B_HOME:
+    case B_END:
+        SelectByKey(fMenu->NextChoosable(nullptr, bytes[0] == B_HOME ? 1 : -1));
         break;
     case B_LEFT_ARROW:
     case B_RIGHT_ARROW: {
@@ -249,6 +282,51 @@ void MenuWindow::KeyEvent(const char* bytes) {
             Close(selected);
         break;
     }
+}
+
+void MenuWindow::SelectByKey(BMenuItem* item) {
+    CloseSubmenu();
+    fMenu->SelectItem(item);
+    fMenu->ScrollItemIntoView(item);
+}
+
+void MenuWindow::Wheel(float deltaY) {
+    if (fMenu == nullptr || deltaY == 0)
+        return;
+    fMenu->ScrollColumnBy(deltaY * kWheelLines * MenuMetrics::LineHeight(fMenu));
+    PointAgain();
+}
+
+// The timer runs while the pointer rests on a band, one tick at a time.
+void MenuWindow::StartScrolling() {
+    if (fScrollTicking)
+        return;
+    fScrollTicking = true;
+    PostAfter(kScrollInterval, BMessage(kScrollTick), fMenu);
+}
+
+void MenuWindow::ScrollTick() {
+    fScrollTicking = false;
+    if (fMenu == nullptr)
+        return;
+    BPoint where;
+    DisplayServer::Default()->GetMouse(ServerToken(), &where, nullptr);
+    const int32 direction = fMenu->ScrollBandAt(fMenu->ConvertFromScreen(ConvertToScreen(where)));
+    if (direction == 0)
+        return;
+    fMenu->ScrollColumnBy(direction * MenuMetrics::LineHeight(fMenu));
+    StartScrolling();
+}
+
+// The items moved under a pointer that stayed put: the one now under it is selected.
+void MenuWindow::PointAgain() {
+    if (fKeysSelect)
+        return;
+    const BPoint local = fMenu->ConvertFromScreen(fLastPointer);
+    if (!fMenu->Bounds().Contains(local) || fMenu->ScrollBandAt(local) != 0)
+        return;
+    BMenuItem* item = fMenu->HitItem(local);
+    PointAt(fMenu->IsChoosable(item) ? item : nullptr);
 }
 
 void MenuWindow::OpenSubmenu(BMenuItem* item, bool selectFirst) {

@@ -52,6 +52,13 @@ private:
     // The pointer is on item (null: on none) of this menu.
     void PointAt(BMenuItem* item);
     void KeyEvent(const char* bytes);
+    // Selects the item (null: none) from the keyboard and scrolls it into view.
+    void SelectByKey(BMenuItem* item);
+    // Scrolling a menu taller than the screen: the wheel, and the bands' timer.
+    void Wheel(float deltaY);
+    void StartScrolling();
+    void ScrollTick();
+    void PointAgain();
     void OpenSubmenu(BMenuItem* item, bool selectFirst);
     void CloseSubmenu();
     void SubmenuClosed(BMessage* notice);
@@ -83,6 +90,8 @@ private:
     bool fPointerSeen = false;
     // Where the pointer was at the last move handled.
     BPoint fLastPointer;
+    // A scroll band's tick is on its way.
+    bool fScrollTicking = false;
 };
 
 } // namespace BPrivate

@@ -101,6 +101,13 @@ BRect ItemFrame(BMenu* menu, int32 index) {
 }
 
 BPoint ItemPoint(BMenu* menu, int32 index) {
-    const BRect frame = ItemFrame(menu, index);
-    return BPoint(frame.left + 10, (frame.top + frame.bottom) / 2);
+    BWindow* window = menu->Window();
+    const bool locked = window != nullptr && window->Lock();
+    const BRect frame = menu->ItemAt(index)->Frame();
+    // A menu that scrolls shows its items shifted by its scroll.
+    const BPoint point =
+        menu->ConvertToWindow(BPoint(frame.left + 10, (frame.top + frame.bottom) / 2));
+    if (locked)
+        window->Unlock();
+    return point;
 }
