@@ -8,9 +8,9 @@
 #include <chrono>
 #include <string>
 
+#include "ChildProcess.h"
 #include "DisplayServer.h"
 #include "NginxServer.h"
-#include "PeerProcess.h"
 #include "Ports.h"
 #include "TestHome.h"
 #include "update/DownloadFile.h"
@@ -63,8 +63,8 @@ void DownloadBesideCurl(benchmark::State& state) {
         oursSeconds += elapsed;
 
         start = Clock::now();
-        const bool fetched = PeerProcess::RunToEnd({kCurl, "-s", "-o", theirs, url},
-                                                   home.Path() + "/curl.log", "/dev/null", 60000);
+        const bool fetched = ChildProcess::RunToEnd({kCurl, "-s", "-o", theirs, url},
+                                                    home.Path() + "/curl.log", "/dev/null", 60000);
         curlSeconds += Seconds(Clock::now() - start);
         if (result != kDownloadOk || FileSize(ours) != off_t(kFileSize) || !fetched ||
             FileSize(theirs) != off_t(kFileSize)) {

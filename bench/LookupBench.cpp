@@ -16,9 +16,9 @@
 
 #if __has_include("MemoryHost.h")
 
+#include "ChildProcess.h"
 #include "DictServer.h"
 #include "MemoryHost.h"
-#include "PeerProcess.h"
 #include "TestHome.h"
 #include "TestSources.h"
 #include "lookup/HtmlStripper.h"
@@ -143,9 +143,9 @@ void RawExchange(benchmark::State& state, int port) {
 void DictClient(benchmark::State& state, int port) {
     size_t next = 0;
     for (auto _ : state) {
-        if (!PeerProcess::RunToEnd({"/usr/bin/dict", "-h", "127.0.0.1", "-p", std::to_string(port),
-                                    "-d", "words", kWords[next++ % 3]},
-                                   "/dev/null", "/dev/null", 10000)) {
+        if (!ChildProcess::RunToEnd({"/usr/bin/dict", "-h", "127.0.0.1", "-p", std::to_string(port),
+                                     "-d", "words", kWords[next++ % 3]},
+                                    "/dev/null", "/dev/null", 10000)) {
             state.SkipWithError("dict failed (install the Debian package dict)");
             break;
         }

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "ChildProcess.h"
 #include "MemoryHost.h"
-#include "PeerProcess.h"
 #include "Ports.h"
 #include "TestHome.h"
 #include "TestSources.h"
@@ -91,9 +91,9 @@ void WebLookupBesideCurl(benchmark::State& state) {
 
         start = Clock::now();
         const bool fetched =
-            PeerProcess::RunToEnd({kCurl, "-s", "--compressed", "--cacert", site.CaBundle(), "-o",
-                                   home.Path() + "/curl.html", url},
-                                  home.Path() + "/curl.log", "/dev/null", 60000);
+            ChildProcess::RunToEnd({kCurl, "-s", "--compressed", "--cacert", site.CaBundle(), "-o",
+                                    home.Path() + "/curl.html", url},
+                                   home.Path() + "/curl.log", "/dev/null", 60000);
         curlSeconds += Seconds(Clock::now() - start);
         if (result != 0 || host.lastDefinition != kDefinitions - 1 || !fetched) {
             state.SkipWithError("a lookup failed");

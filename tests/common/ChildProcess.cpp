@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
 
 extern char** environ;
 
@@ -50,6 +54,22 @@ void SetAttributes(const ChildRequest& request, posix_spawnattr_t* attributes) {
     posix_spawnattr_setflags(attributes, flags);
 }
 
+// Waits up to timeoutMs for the process to end, without reaping it: until it is reaped its
+// id cannot be reused, so signalling its group stays safe.
+bool WaitForEnd(pid_t pid, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        siginfo_t info = {};
+        if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+constexpr int kStopWaitMs = 2000;
+
 } // namespace
 
 pid_t StartChild(const ChildRequest& request) {
@@ -90,4 +110,80 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& set,
     }
     environment.insert(environment.end(), set.begin(), set.end());
     return environment;
+}
+
+bool ChildProcess::Start(const ChildRequest& request) {
+    fPid = StartChild(request);
+    fOwnGroup = request.ownGroup;
+    fStatus = -1;
+    return fPid > 0;
+}
+
+bool ChildProcess::Start(const std::vector<std::string>& arguments, const std::string& outputPath,
+                         const std::string& inputPath) {
+    ChildRequest request;
+    request.arguments = arguments;
+    request.inputPath = inputPath;
+    request.outputPath = outputPath;
+    request.ownGroup = true;
+    // The test process may block or ignore signals (SIGPIPE); the server starts clean.
+    request.defaultSignals = true;
+    return Start(request);
+}
+
+bool ChildProcess::Start(const std::string& path, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment, const std::string& outputPath,
+                         const std::vector<std::string>& unset) {
+    ChildRequest request;
+    request.arguments = {path};
+    request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
+    request.environment = EnvironmentWith(environment, unset);
+    request.inputPath = "/dev/null";
+    request.outputPath = outputPath;
+    // The program starts as from a shell, whatever the test blocks or ignores.
+    request.defaultSignals = true;
+    return Start(request);
+}
+
+bool ChildProcess::Running() {
+    return fPid > 0 && !WaitForEnd(fPid, 0);
+}
+
+int ChildProcess::WaitForExit(int timeoutMs) {
+    if (fPid > 0) {
+        if (!WaitForEnd(fPid, timeoutMs))
+            return -1;
+        int status = 0;
+        waitpid(fPid, &status, 0);
+        fPid = -1;
+        fStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return fStatus;
+}
+
+void ChildProcess::Signal(int number) const {
+    if (fPid > 0)
+        kill(fPid, number);
+}
+
+void ChildProcess::Stop() {
+    if (fPid <= 0)
+        return;
+    const pid_t target = fOwnGroup ? -fPid : fPid;
+    kill(target, SIGTERM);
+    WaitForEnd(fPid, kStopWaitMs);
+    // Whatever is left (a child of a server still serving a connection, or a process that did
+    // not stop) ends now.
+    kill(target, SIGKILL);
+    int status = 0;
+    waitpid(fPid, &status, 0);
+    fPid = -1;
+    fStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ChildProcess::RunToEnd(const std::vector<std::string>& arguments,
+                            const std::string& outputPath, const std::string& inputPath,
+                            int timeoutMs) {
+    ChildProcess process;
+    return process.Start(arguments, outputPath, inputPath) && process.WaitForExit(timeoutMs) == 0;
 }

@@ -60,7 +60,7 @@ protected:
     // Under openbox, as on a user's desktop, rather than on a bare X server.
     bool withWindowManager = false;
     ProgramSession session;
-    ProgramProcess program;
+    ChildProcess program;
     std::unique_ptr<WindowDriver> main;
 };
 

@@ -65,7 +65,7 @@ protected:
     }
 
     ProgramSession session;
-    ProgramProcess program;
+    ChildProcess program;
     std::unique_ptr<WindowDriver> main;
 };
 
@@ -116,14 +116,14 @@ TEST_F(ProgramDesktopTest, WordsReachAFreshStartAndTheRunningWindow) {
     ASSERT_NO_FATAL_FAILURE(Start({"house"}));
     EXPECT_EQ(main->WaitForTitle("Verbarium: 1 of 2"), "Verbarium: 1 of 2");
 
-    ProgramProcess second;
+    ChildProcess second;
     ASSERT_TRUE(session.Launch(&second, "second", {"home"}));
     EXPECT_EQ(second.WaitForExit(kExitTimeoutMs), 0);
     EXPECT_EQ(main->WaitForTitle("Verbarium: 1 of 1"), "Verbarium: 1 of 1")
         << "the shown results were cleared and the word looked up";
 
     Offer(session.Display(), "primary", "house");
-    ProgramProcess third;
+    ChildProcess third;
     ASSERT_TRUE(session.Launch(&third, "third", {"--selection"}));
     EXPECT_EQ(third.WaitForExit(kExitTimeoutMs), 0);
     EXPECT_EQ(main->WaitForTitle("Verbarium: 1 of 2"), "Verbarium: 1 of 2");
@@ -178,7 +178,7 @@ TEST_F(ProgramDesktopTest, WithoutADisplayItEndsAtOnceWithOneLine) {
          "Cannot open the display (DISPLAY=:9876): "},
     };
     for (const auto& test : cases) {
-        ProgramProcess start;
+        ChildProcess start;
         const auto begun = std::chrono::steady_clock::now();
         ASSERT_TRUE(session.Launch(&start, test.name, {}, test.environment));
         EXPECT_EQ(start.WaitForExit(1000), 1) << test.name;

@@ -77,7 +77,7 @@ bool ProgramSession::WriteDefaultSettings() const {
     return !settings.empty() && WriteFileText(SettingsPath(), settings);
 }
 
-bool ProgramSession::Launch(ProgramProcess* process, const std::string& name,
+bool ProgramSession::Launch(ChildProcess* process, const std::string& name,
                             const std::vector<std::string>& arguments,
                             const std::vector<std::string>& changes) const {
     std::vector<std::string> environment = {"DISPLAY=" + Display(), "XDG_RUNTIME_DIR=" + fRuntime,

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "ChildProcess.h"
 #include "DictServer.h"
 #include "GuiSupport.h"
-#include "ProgramProcess.h"
 #include "TestHome.h"
 
 class ProgramSession {
@@ -21,7 +21,7 @@ public:
     bool WriteDefaultSettings() const;
     // Starts build/verbarium with the arguments on the session's display and home; changes
     // to its environment are "NAME=value", or "NAME" to remove the variable.
-    bool Launch(ProgramProcess* process, const std::string& name,
+    bool Launch(ChildProcess* process, const std::string& name,
                 const std::vector<std::string>& arguments = {},
                 const std::vector<std::string>& changes = {}) const;
     // What a run wrote to its standard output and error.
@@ -44,7 +44,7 @@ private:
 
     TestHome fHome;
     gui::Xvfb fXvfb;
-    ProgramProcess fWindowManager;
+    ChildProcess fWindowManager;
     DictServer fDict;
     std::string fConfig;
     std::string fRuntime;

@@ -37,7 +37,7 @@ TEST(ScaleTest, AtTwiceTheDpiTheWindowIsTwiceAsLargeAndStoresItsFrameInUnits) {
     // As on a desktop, under a window manager (which reads Xft.dpi too).
     ASSERT_TRUE(session.StartWindowManager());
 
-    ProgramProcess program;
+    ChildProcess program;
     ASSERT_TRUE(session.Launch(&program, "scaled"));
     const unsigned long window = session.WaitForWindow("Verbarium");
     ASSERT_NE(window, 0u);

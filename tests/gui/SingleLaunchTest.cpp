@@ -82,7 +82,7 @@ protected:
     }
 
     ProgramSession session;
-    ProgramProcess first;
+    ChildProcess first;
     XCover cover;
     unsigned long window = 0;
     std::string socketPath;
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(SingleLaunchTest, SecondStartBringsTheRunningWindowForwardAndEnds) {
     ASSERT_NO_FATAL_FAILURE(StartCovered());
-    ProgramProcess second;
+    ChildProcess second;
     ASSERT_TRUE(session.Launch(&second, "second"));
     EXPECT_EQ(second.WaitForExit(kExitTimeoutMs), 0) << kNotSingle;
     EXPECT_EQ(session.WindowsNamed("Verbarium").size(), 1u);
@@ -131,7 +131,7 @@ TEST_F(SingleLaunchTest, SocketLeftByACrashIsReplaced) {
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0600u) << "only the user may connect";
 
-    ProgramProcess second;
+    ChildProcess second;
     ASSERT_TRUE(session.Launch(&second, "second"));
     EXPECT_EQ(second.WaitForExit(kExitTimeoutMs), 0) << kNotSingle;
     EXPECT_EQ(session.WindowsNamed("Verbarium").size(), 1u);

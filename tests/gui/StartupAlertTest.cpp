@@ -12,7 +12,7 @@ namespace {
 TEST(StartupAlertTest, MissingSettingsFileEndsTheProgramAfterEscape) {
     ProgramSession session;
     ASSERT_TRUE(session.Prepare());
-    ProgramProcess program;
+    ChildProcess program;
     ASSERT_TRUE(session.Launch(&program, "alert"));
     const unsigned long alert = session.WaitForWindow("^Problem$");
     ASSERT_NE(alert, 0u);

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
+#include "ChildProcess.h"
 #include "GuiSupport.h"
-#include "ProgramProcess.h"
 #include "ProgramSession.h"
 #include "ScreenImage.h"
 #include "TestHome.h"
@@ -76,7 +76,7 @@ public:
     }
 
 private:
-    ProgramProcess fProcess;
+    ChildProcess fProcess;
     std::string fFolder;
     std::string fRuntime;
     std::string fSocket;
@@ -102,7 +102,7 @@ TEST(WaylandTest, TheWindowShowsItsContentAtTheOutputScale) {
         ASSERT_TRUE(session.WriteDefaultSettings());
         Weston weston;
         ASSERT_TRUE(weston.Start(session.RuntimeFolder() + "/..", session.RuntimeFolder(), scale));
-        ProgramProcess program;
+        ChildProcess program;
         const std::string output = session.RuntimeFolder() + "/../wayland.out";
         ASSERT_TRUE(program.Start(kProgram, {},
                                   {"XDG_RUNTIME_DIR=" + session.RuntimeFolder(),
@@ -129,7 +129,7 @@ TEST(WaylandTest, WhereX11IsThereTooTheProgramStaysOnX11) {
     ASSERT_TRUE(session.WriteDefaultSettings());
     Weston weston;
     ASSERT_TRUE(weston.Start(session.RuntimeFolder() + "/..", session.RuntimeFolder(), 1));
-    ProgramProcess program;
+    ChildProcess program;
     ASSERT_TRUE(
         program.Start(kProgram, {},
                       {"DISPLAY=" + session.Display(), "XDG_RUNTIME_DIR=" + session.RuntimeFolder(),

@@ -99,7 +99,7 @@ protected:
     TlsSite site;
     HttpServer pages;
     ProxyServer proxy;
-    ProgramProcess program;
+    ChildProcess program;
     std::unique_ptr<WindowDriver> main;
     int runs = 0;
 };

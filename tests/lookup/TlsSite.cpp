@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "PeerProcess.h"
+#include "ChildProcess.h"
 #include "Ports.h"
 #include "TestHome.h"
 
@@ -86,7 +86,7 @@ std::string TlsSite::MakeCertificates() {
                       f + "/untrusted.pem"});
     commands.push_back(untrusted);
     for (const auto& command : commands) {
-        if (!PeerProcess::RunToEnd(command, f + "/openssl.log", "/dev/null", kOpensslTimeoutMs))
+        if (!ChildProcess::RunToEnd(command, f + "/openssl.log", "/dev/null", kOpensslTimeoutMs))
             return "openssl failed: " + ReadFileText(f + "/openssl.log");
     }
     return "";

@@ -66,7 +66,7 @@ std::string DictServer::Serve(const std::string& folder, const std::vector<Datab
 
 std::string DictServer::Build(const std::string& name, const std::string& textPath) {
     const std::string base = fFolder + "/" + name;
-    if (!PeerProcess::RunToEnd(
+    if (!ChildProcess::RunToEnd(
             {kDictfmt, "-j", "--utf8", "-s", "Lookup test words", "-u", "file:test", base},
             fFolder + "/dictfmt.out", textPath, 10000))
         return "dictfmt failed: " + ReadFileText(fFolder + "/dictfmt.out");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PeerProcess.h"
+#include "ChildProcess.h"
 
 class DictServer {
 public:
@@ -33,7 +33,7 @@ private:
     std::string Build(const std::string& name, const std::string& textPath);
     std::string WriteConfiguration(const std::vector<Database>& databases);
 
-    PeerProcess fProcess;
+    ChildProcess fProcess;
     std::string fFolder;
     int fPort = 0;
 };

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "PeerProcess.h"
+#include "ChildProcess.h"
 
 class ProxyServer {
 public:
@@ -15,7 +15,7 @@ public:
     std::string Log() const;
 
 private:
-    PeerProcess fProcess;
+    ChildProcess fProcess;
     std::string fFolder;
     int fPort = 0;
 };

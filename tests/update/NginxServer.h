@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "PeerProcess.h"
+#include "ChildProcess.h"
 
 class NginxServer {
 public:
@@ -24,7 +24,7 @@ private:
     std::string Configuration(const std::string& serverDirectives,
                               const std::string& httpDirectives) const;
 
-    PeerProcess fProcess;
+    ChildProcess fProcess;
     std::string fFolder;
     int fPort = 0;
 };

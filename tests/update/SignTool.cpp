@@ -1,6 +1,6 @@
 #include "SignTool.h"
 
-#include "PeerProcess.h"
+#include "ChildProcess.h"
 #include "TestHome.h"
 
 namespace {
@@ -21,7 +21,7 @@ SignToolRun RunSignTool(const std::vector<std::string>& arguments, const std::st
     const std::string outputPath = folder + "/update-sign.out";
     WriteFileText(outputPath, "");
     SignToolRun run;
-    run.succeeded = PeerProcess::RunToEnd(command, outputPath, "/dev/null", kToolTimeoutMs);
+    run.succeeded = ChildProcess::RunToEnd(command, outputPath, "/dev/null", kToolTimeoutMs);
     run.output = ReadFileText(outputPath);
     return run;
 }

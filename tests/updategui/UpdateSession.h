@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "FixedPort.h"
 #include "NginxServer.h"
-#include "ProgramProcess.h"
 #include "TestHome.h"
 #include "WindowDriver.h"
 
@@ -82,7 +82,7 @@ private:
     FixedPort fPort;
     TestHome fHome;
     NginxServer fNginx;
-    ProgramProcess fProgram;
+    ChildProcess fProgram;
     std::unique_ptr<WindowDriver> fMain;
     std::string fConfig;
     std::string fRuntime;
