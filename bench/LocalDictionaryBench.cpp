@@ -133,8 +133,7 @@ void DictClientLookups(benchmark::State& state) {
         state.SkipWithError(MissingProgram("dict", "dict").c_str());
         return;
     }
-    TempFolder folder;
-    folder.UseAsHome();
+    TestHome folder;
     DictdServer server;
     std::string failure = server.Start(folder, {{"wn", kWordNet, true}});
     if (!failure.empty()) {

@@ -25,7 +25,6 @@ std::string SampleText() {
 class DictZipRead : public testing::Test {
 protected:
     void SetUp() override {
-        folder.UseAsHome();
         std::string dictzip = FindProgram("dictzip");
         ASSERT_FALSE(dictzip.empty()) << MissingProgram("dictzip", "dictzip");
         text = SampleText();
@@ -34,7 +33,7 @@ protected:
         ASSERT_EQ(zip.SetTo(folder.File("sample.dict.dz").c_str()), B_OK);
     }
 
-    TempFolder folder;
+    TestHome folder;
     std::string text;
     DictZip zip;
 };

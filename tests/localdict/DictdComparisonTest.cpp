@@ -15,7 +15,6 @@ const char* const kDatabases[] = {"plain", "zipped", "allchars"};
 class DictdComparison : public testing::Test {
 protected:
     void SetUp() override {
-        folder.UseAsHome();
         std::string sample = std::string(TEST_FIXTURE_DIR) + "/sample.txt";
         ASSERT_EQ(BuildDatabase(sample, folder.File("plain"), "", false), "");
         ASSERT_EQ(BuildDatabase(sample, folder.File("zipped"), "", true), "");
@@ -40,7 +39,7 @@ protected:
             << database << " \"" << word << "\"";
     }
 
-    TempFolder folder;
+    TestHome folder;
     DictdServer server;
     LocalDictionaries dictionaries;
 };

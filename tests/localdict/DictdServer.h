@@ -30,7 +30,7 @@ public:
     ~DictdServer() { Stop(); }
 
     // "" once the server answers, else why it does not.
-    std::string Start(const TempFolder& folder, const std::vector<Database>& databases) {
+    std::string Start(const TestHome& folder, const std::vector<Database>& databases) {
         std::string dictd = FindProgram("dictd");
         if (dictd.empty())
             return MissingProgram("dictd", "dictd");

@@ -26,7 +26,6 @@ const std::string kSample = std::string(TEST_FIXTURE_DIR) + "/sample.txt";
 class LocalDictionaryTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder.UseAsHome();
         ASSERT_EQ(BuildDatabase(kSample, folder.File("plain"), "", false), "");
         ASSERT_EQ(BuildDatabase(kSample, folder.File("zipped"), "", true), "");
         ASSERT_EQ(BuildDatabase(kSample, folder.File("allchars"), "--allchars", true), "");
@@ -36,7 +35,7 @@ protected:
         return dictionaries.BuildDefineReply(folder.File(base).c_str(), word, &reply, &message);
     }
 
-    TempFolder folder;
+    TestHome folder;
     LocalDictionaries dictionaries;
     BString reply;
     BString message;
@@ -383,7 +382,6 @@ protected:
     static constexpr int kEntries = 3000;
 
     void SetUp() override {
-        folder.UseAsHome();
         std::mt19937 random(3);
         const char* words[] = {"alpha", "beta", "gamma", "delta", "epsilon"};
         std::string source = "Generated entries.\n";
@@ -405,7 +403,7 @@ protected:
         return reply.String();
     }
 
-    TempFolder folder;
+    TestHome folder;
     std::string location = folder.File("large");
 };
 

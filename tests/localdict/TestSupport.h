@@ -1,5 +1,5 @@
 // Helpers of the offline dictionary tests and benchmark: finding the Debian tools they run,
-// a private temporary folder, and building the sample database with dictfmt and dictzip.
+// and building the sample database with dictfmt and dictzip.
 #pragma once
 
 #include <stdlib.h>
@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+
+#include "TestHome.h"
 
 namespace localdict_test {
 
@@ -73,31 +75,6 @@ inline std::string Comparable(const std::string& reply) {
     }
     return text;
 }
-
-// A folder of its own, removed with the object. Everybody may read it: dictd started as root
-// reads its databases as the user dictd.
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/verbarium-localdict-XXXXXX";
-        if (mkdtemp(pattern) != nullptr) {
-            fPath = pattern;
-            chmod(pattern, 0755);
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(fPath, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string File(const std::string& name) const { return fPath + "/" + name; }
-    void UseAsHome() const { setenv("HOME", fPath.c_str(), 1); }
-
-private:
-    std::string fPath;
-};
 
 // Builds a database at path (path.index, path.dict) from a source text in dictfmt's -c5
 // form, with dictfmt's further options; with zipped, dictzip then replaces path.dict by

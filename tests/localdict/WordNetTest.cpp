@@ -17,7 +17,6 @@ const char kWordNet[] = "/usr/share/dictd/wn";
 class WordNetTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder.UseAsHome();
         ASSERT_EQ(access((std::string(kWordNet) + ".index").c_str(), R_OK), 0)
             << "WordNet is not installed: install the Debian package dict-wn";
     }
@@ -38,7 +37,7 @@ protected:
         return links;
     }
 
-    TempFolder folder;
+    TestHome folder;
     LocalDictionaries dictionaries;
     BString reply;
     BString message;

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <thread>
 

@@ -13,6 +13,8 @@ public:
     TestHome& operator=(const TestHome&) = delete;
 
     const std::string& Path() const { return fPath; }
+    // A path inside the home.
+    std::string File(const std::string& name) const { return fPath + "/" + name; }
     // A new, empty folder inside the home.
     std::string MakeFolder(const std::string& name) const;
 
