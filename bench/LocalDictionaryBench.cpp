@@ -9,8 +9,8 @@
 
 #include <string>
 
+#include "DictServer.h"
 #include "lookup/LocalDictionaries.h"
-#include "tests/localdict/DictdServer.h"
 #include "tests/localdict/TestSupport.h"
 
 using namespace localdict_test;
@@ -134,8 +134,8 @@ void DictClientLookups(benchmark::State& state) {
         return;
     }
     TestHome folder;
-    DictdServer server;
-    std::string failure = server.Start(folder, {{"wn", kWordNet, true}});
+    DictServer server;
+    std::string failure = server.Serve(folder.Path(), {{"wn", kWordNet, true}});
     if (!failure.empty()) {
         state.SkipWithError(failure.c_str());
         return;

@@ -1,18 +1,16 @@
 #include "GalleryProcess.h"
 
+#include "ChildProcess.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -23,45 +21,20 @@ int MillisecondsUntil(Clock::time_point deadline) {
     return left.count() > 0 ? int(left.count()) : 0;
 }
 
-// The test's environment, with DISPLAY set and no choice of the headless display.
-std::vector<std::string> ChildEnvironment(const std::string& display) {
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable != nullptr; variable++) {
-        if (strncmp(*variable, "DISPLAY=", 8) != 0 &&
-            strncmp(*variable, "VERBARIUM_DISPLAY=", 18) != 0)
-            environment.push_back(*variable);
-    }
-    environment.push_back("DISPLAY=" + display);
-    return environment;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (std::string& text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 } // namespace
 
 bool GalleryProcess::Start(const std::string& program, const std::string& display) {
     int output[2];
     if (pipe2(output, O_CLOEXEC) != 0)
         return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-    std::vector<std::string> arguments = {program};
-    std::vector<std::string> environment = ChildEnvironment(display);
-    std::vector<char*> argv = Pointers(arguments);
-    std::vector<char*> envp = Pointers(environment);
-    const int failed =
-        posix_spawn(&fPid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    ChildRequest request;
+    request.arguments = {program};
+    // The test's environment, with DISPLAY set and no choice of the headless display.
+    request.environment = EnvironmentWith({"DISPLAY=" + display}, {"VERBARIUM_DISPLAY"});
+    request.outputFd = output[1];
+    fPid = StartChild(request);
     close(output[1]);
-    if (failed != 0) {
-        fPid = -1;
+    if (fPid <= 0) {
         close(output[0]);
         return false;
     }

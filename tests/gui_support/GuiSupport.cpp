@@ -1,5 +1,7 @@
 #include "GuiSupport.h"
 
+#include "ChildProcess.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -28,17 +30,6 @@ std::vector<char*> Arguments(const std::vector<std::string>& command) {
         arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
     return arguments;
-}
-
-// The environment with DISPLAY replaced.
-std::vector<std::string> EnvironmentWith(const std::string& display) {
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable != nullptr; variable++) {
-        if (strncmp(*variable, "DISPLAY=", 8) != 0)
-            environment.push_back(*variable);
-    }
-    environment.push_back("DISPLAY=" + display);
-    return environment;
 }
 
 std::string ReadAll(int fd) {
@@ -116,18 +107,14 @@ CommandResult Run(const std::vector<std::string>& command, const std::string& di
     int output[2];
     if (pipe2(output, O_CLOEXEC) != 0)
         return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-    std::vector<std::string> environment = EnvironmentWith(display);
-    std::vector<char*> variables = Arguments(environment);
-    std::vector<char*> arguments = Arguments(command);
-    pid_t pid;
-    int failed = posix_spawnp(&pid, command[0].c_str(), &actions, nullptr, arguments.data(),
-                              variables.data());
-    posix_spawn_file_actions_destroy(&actions);
+    ChildRequest request;
+    request.arguments = command;
+    request.searchPath = true;
+    request.environment = EnvironmentWith({"DISPLAY=" + display});
+    request.outputFd = output[1];
+    const pid_t pid = StartChild(request);
     close(output[1]);
-    if (failed == 0) {
+    if (pid > 0) {
         result.output = ReadAll(output[0]);
         int status;
         waitpid(pid, &status, 0);

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "DictServer.h"
 #include "lookup/LocalDictionaries.h"
-#include "tests/localdict/DictdServer.h"
 #include "tests/localdict/TestSupport.h"
 
 using namespace localdict_test;
@@ -21,10 +21,10 @@ protected:
         ASSERT_EQ(BuildDatabase(sample, folder.File("allchars"), "--allchars", true), "");
         std::string utf8 = std::string(TEST_FIXTURE_DIR) + "/utf8.txt";
         ASSERT_EQ(BuildDatabase(utf8, folder.File("utf8"), "--utf8", true), "");
-        ASSERT_EQ(server.Start(folder, {{"plain", folder.File("plain"), false},
-                                        {"zipped", folder.File("zipped"), true},
-                                        {"allchars", folder.File("allchars"), true},
-                                        {"utf8", folder.File("utf8"), true}}),
+        ASSERT_EQ(server.Serve(folder.Path(), {{"plain", folder.File("plain"), false},
+                                               {"zipped", folder.File("zipped"), true},
+                                               {"allchars", folder.File("allchars"), true},
+                                               {"utf8", folder.File("utf8"), true}}),
                   "");
     }
 
@@ -40,7 +40,7 @@ protected:
     }
 
     TestHome folder;
-    DictdServer server;
+    DictServer server;
     LocalDictionaries dictionaries;
 };
 

@@ -1,7 +1,10 @@
 #include "DictServer.h"
 
+#include <poll.h>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Ports.h"
 #include "TestHome.h"
@@ -29,13 +32,21 @@ std::string DictServer::Start(const std::string& folder, const std::string& name
     if (!missing.empty())
         return missing;
     fFolder = folder;
-    std::string error = Build(name, textPath);
+    const std::string error = Build(name, textPath);
     if (!error.empty())
         return error;
+    return Serve(folder, {{name, folder + "/" + name, false}});
+}
+
+std::string DictServer::Serve(const std::string& folder, const std::vector<Database>& databases) {
+    const std::string missing = MissingTool(kDictd, "dictd");
+    if (!missing.empty())
+        return missing;
+    fFolder = folder;
     // The free port is only free when it is looked for; another program may take it first.
     for (int attempt = 0; attempt < kStartAttempts; attempt++) {
         fPort = FindFreePort();
-        error = WriteConfiguration(name);
+        const std::string error = WriteConfiguration(databases);
         if (!error.empty())
             return error;
         const std::string log = fFolder + "/dictd.log";
@@ -64,16 +75,35 @@ std::string DictServer::Build(const std::string& name, const std::string& textPa
     return "";
 }
 
-std::string DictServer::WriteConfiguration(const std::string& name) {
-    const std::string base = fFolder + "/" + name;
+std::string DictServer::WriteConfiguration(const std::vector<Database>& databases) {
     std::ostringstream text;
-    text << "global {\n  listen_to 127.0.0.1\n  port " << fPort << "\n}\n"
-         << "database " << name << " {\n"
-         << "  data \"" << base << ".dict\"\n"
-         << "  index \"" << base << ".index\"\n}\n";
+    text << "global {\n  listen_to 127.0.0.1\n  port " << fPort << "\n}\n";
+    for (const Database& database : databases) {
+        text << "database " << database.name << " {\n"
+             << "  data \"" << database.base << (database.zipped ? ".dict.dz" : ".dict") << "\"\n"
+             << "  index \"" << database.base << ".index\"\n}\n";
+    }
     const std::string path = fFolder + "/dictd.conf";
     if (!WriteFileText(path, text.str()))
         return "cannot write " + path;
     chmod(path.c_str(), 0644);
     return "";
+}
+
+std::string DictServer::Define(const std::string& database, const std::string& word) const {
+    const int fd = ConnectToPort(fPort);
+    if (fd < 0)
+        return "";
+    const std::string request = "DEFINE " + database + " \"" + word + "\"\r\nQUIT\r\n";
+    std::string reply;
+    if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+        static_cast<ssize_t>(request.size())) {
+        pollfd wait = {fd, POLLIN, 0};
+        char buffer[4096];
+        ssize_t count;
+        while (poll(&wait, 1, 5000) == 1 && (count = recv(fd, buffer, sizeof buffer, 0)) > 0)
+            reply.append(buffer, count);
+    }
+    close(fd);
+    return reply;
 }

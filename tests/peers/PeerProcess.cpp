@@ -1,13 +1,11 @@
 #include "PeerProcess.h"
 
+#include "ChildProcess.h"
+
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -33,35 +31,15 @@ PeerProcess::~PeerProcess() {
 
 bool PeerProcess::Start(const std::vector<std::string>& arguments, const std::string& outputPath,
                         const std::string& inputPath) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                     0666);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setpgroup(&attributes, 0);
+    ChildRequest request;
+    request.arguments = arguments;
+    request.inputPath = inputPath;
+    request.outputPath = outputPath;
+    request.ownGroup = true;
     // The test process may block or ignore signals (SIGPIPE); the server starts clean.
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                              POSIX_SPAWN_SETSIGDEF);
-    const int result = posix_spawn(&fPid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (result != 0)
-        fPid = -1;
-    return result == 0;
+    request.defaultSignals = true;
+    fPid = StartChild(request);
+    return fPid > 0;
 }
 
 bool PeerProcess::Running() {

@@ -52,17 +52,25 @@ int FindFreePort() {
     return 0;
 }
 
+int ConnectToPort(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const sockaddr_in address = Loopback(port);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+        return fd;
+    close(fd);
+    return -1;
+}
+
 bool WaitForPort(int port, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_in address = Loopback(port);
-        const bool connected = fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address),
-                                                  sizeof(address)) == 0;
-        if (fd >= 0)
+        const int fd = ConnectToPort(port);
+        if (fd >= 0) {
             close(fd);
-        if (connected)
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
