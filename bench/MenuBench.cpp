@@ -5,9 +5,12 @@
 // SourceMenusBuilt: building both, marking the first source and drawing the field: the
 // start-up's part, which must grow with the number of sources, not with its square.
 // SourceMenusShown: the same, then both laid out as for opening them (every label measured).
+// PopUpOpened: the result view's pop-up, once measured, opened until its window has drawn:
+// a menu taller than the screen scrolls and draws only the items in view.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DisplayServer.h"
@@ -15,6 +18,7 @@
 #include "MenuField.h"
 #include "MenuItem.h"
 #include "Message.h"
+#include "OS.h"
 #include "PopUpMenu.h"
 #include "Window.h"
 
@@ -98,6 +102,38 @@ BENCHMARK(SourceMenusShown)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(50000);
+
+// The window that the menu opened in at the screen point, once it holds the grab.
+uint32 MenuWindowAt(BPoint where, uint32 except) {
+    for (;;) {
+        const uint32 token = BPrivate::Headless::WindowAt(where);
+        if (token != 0 && token != except && BPrivate::Headless::IsGrabbingMouse(token))
+            return token;
+        snooze(100);
+    }
+}
+
+void PopUpOpened(benchmark::State& state) {
+    BPrivate::UseHeadlessDisplay();
+    const std::vector<std::string> names = SourceNames(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Menus menus = Build(names);
+        float width;
+        float height;
+        menus.popUp->GetPreferredSize(&width, &height);
+        state.ResumeTiming();
+        std::thread go([&menus] { menus.popUp->Go(BPoint(600, 20)); });
+        const uint32 menu = MenuWindowAt(BPoint(610, 30), menus.window->ServerToken());
+        BPrivate::Headless::WaitForUpdate(menu);
+        state.PauseTiming();
+        BPrivate::Headless::TypeKey(menu, "\x1b");
+        go.join();
+        Close(menus);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(PopUpOpened)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(50000);
 
 } // namespace
 

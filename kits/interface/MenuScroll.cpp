@@ -1,7 +1,7 @@
 // Scrolling a menu's column that is taller than its view. The view's scroll origin moves, so
 // items keep their frames and the view converts points as it does for any scrolled view;
 // while the column scrolls, a band at each end stays over the items, and the origin runs
-// from a band's height above the column to a band's height below its end.
+// from a band's height above the first item to a band's height below the last.
 #include <algorithm>
 #include <cmath>
 
@@ -16,14 +16,15 @@ bool BMenu::IsScrollable() const {
     return fLayout != B_ITEMS_IN_ROW && fContentHeight + 2 * kBorder > Bounds().Height() + 1;
 }
 
+// At either end the first or last item meets its band, which stands in for the border.
 float BMenu::MinScroll() const {
-    return IsScrollable() ? -kScrollBand : 0;
+    return IsScrollable() ? kBorder - kScrollBand : 0;
 }
 
 float BMenu::MaxScroll() const {
     if (!IsScrollable())
         return 0;
-    return fContentHeight + 2 * kBorder + kScrollBand - (Bounds().Height() + 1);
+    return fContentHeight + kBorder + kScrollBand - (Bounds().Height() + 1);
 }
 
 void BMenu::ScrollToStart() {

@@ -14,6 +14,7 @@
 #include "PopUpMenu.h"
 
 using namespace BPrivate::Headless;
+using BPrivate::MenuMetrics::kBorder;
 using BPrivate::MenuMetrics::kScrollBand;
 
 namespace {
@@ -119,7 +120,7 @@ TEST_F(MenuScrollTest, ATallMenuFitsTheScreenAndScrollsWithTheWheelAndTheBands) 
     EXPECT_GE(frame.top, 0);
     EXPECT_LE(frame.bottom, kScreenHeight - 1);
     EXPECT_LE(LastImage(menuToken).height, kScreenHeight);
-    EXPECT_EQ(ScrollOf(sources), -kScrollBand) << "opens at its start, below the top band";
+    EXPECT_EQ(ScrollOf(sources), kBorder - kScrollBand) << "opens at its start, below the top band";
     EXPECT_TRUE(ItemShows(sources, 0));
     EXPECT_FALSE(ItemShows(sources, 199));
 
