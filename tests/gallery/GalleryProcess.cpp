@@ -4,13 +4,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -32,9 +28,9 @@ bool GalleryProcess::Start(const std::string& program, const std::string& displa
     // The test's environment, with DISPLAY set and no choice of the headless display.
     request.environment = EnvironmentWith({"DISPLAY=" + display}, {"VERBARIUM_DISPLAY"});
     request.outputFd = output[1];
-    fPid = StartChild(request);
+    const bool started = fProcess.Start(request);
     close(output[1]);
-    if (fPid <= 0) {
+    if (!started) {
         close(output[0]);
         return false;
     }
@@ -79,27 +75,12 @@ std::string GalleryProcess::RestOfOutput(int timeoutMs) {
 }
 
 bool GalleryProcess::WaitForExit(int timeoutMs, int* status) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    int raw;
-    while (fPid > 0 && waitpid(fPid, &raw, WNOHANG) == 0) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (fPid <= 0)
-        return false;
-    fPid = -1;
-    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    return true;
+    *status = fProcess.WaitForExit(timeoutMs);
+    return !fProcess.Running();
 }
 
-void GalleryProcess::Kill() {
-    if (fPid > 0) {
-        kill(fPid, SIGKILL);
-        int raw;
-        waitpid(fPid, &raw, 0);
-        fPid = -1;
-    }
+void GalleryProcess::Stop() {
+    fProcess.Stop();
     if (fOutput >= 0) {
         close(fOutput);
         fOutput = -1;

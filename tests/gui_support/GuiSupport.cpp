@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -112,13 +113,12 @@ CommandResult Run(const std::vector<std::string>& command, const std::string& di
     request.searchPath = true;
     request.environment = EnvironmentWith({"DISPLAY=" + display});
     request.outputFd = output[1];
-    const pid_t pid = StartChild(request);
+    ChildProcess process;
+    const bool started = process.Start(request);
     close(output[1]);
-    if (pid > 0) {
+    if (started) {
         result.output = ReadAll(output[0]);
-        int status;
-        waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.status = process.WaitForExit(std::numeric_limits<int>::max());
     }
     close(output[0]);
     return result;
