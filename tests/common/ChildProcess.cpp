@@ -34,6 +34,8 @@ void DirectFiles(const ChildRequest& request, posix_spawn_file_actions_t* action
     }
     if (request.outputFd >= 0)
         posix_spawn_file_actions_adddup2(actions, request.outputFd, 1);
+    for (const auto& [ours, theirs] : request.passed)
+        posix_spawn_file_actions_adddup2(actions, ours, theirs);
 }
 
 void SetAttributes(const ChildRequest& request, posix_spawnattr_t* attributes) {

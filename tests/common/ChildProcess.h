@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ChildRequest {
@@ -20,6 +21,9 @@ struct ChildRequest {
     std::string outputPath;
     // Standard output alone to this descriptor (a pipe's write end) when it is not -1.
     int outputFd = -1;
+    // Further descriptors handed over: the test's descriptor, and the number it has in the
+    // child.
+    std::vector<std::pair<int, int>> passed;
     // A process group of its own, so that a signal to the group reaches its children too.
     bool ownGroup = false;
     // No signal blocked and each at its default action, as when started from a shell, whatever

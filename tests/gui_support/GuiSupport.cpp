@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,19 +18,9 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ;
-
 namespace gui {
 
 namespace {
-
-std::vector<char*> Arguments(const std::vector<std::string>& command) {
-    std::vector<char*> arguments;
-    for (const std::string& argument : command)
-        arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    return arguments;
-}
 
 std::string ReadAll(int fd) {
     std::string text;
@@ -67,40 +56,28 @@ bool Xvfb::Start() {
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0)
         return false;
-    // The child gets the pipe's write end as fd 3, on which Xvfb writes its display number.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     // -noreset keeps what a test sets on the root window (its X resources) when the client
     // that set it disconnects.
-    std::vector<std::string> command = {"Xvfb",        "-displayfd", "3",   "-screen", "0",
-                                        "1024x768x24", "-nolisten",  "tcp", "-noreset"};
-    std::vector<char*> arguments = Arguments(command);
-    int failed = posix_spawnp(&fPid, "Xvfb", &actions, nullptr, arguments.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    ChildRequest request;
+    request.arguments = {"Xvfb",        "-displayfd", "3",   "-screen", "0",
+                         "1024x768x24", "-nolisten",  "tcp", "-noreset"};
+    request.searchPath = true;
+    request.outputPath = "/dev/null";
+    // The child gets the pipe's write end as fd 3, on which Xvfb writes its display number.
+    request.passed = {{ready[1], 3}};
+    const bool started = fProcess.Start(request);
     close(ready[1]);
-    std::string number = failed == 0 ? ReadAll(ready[0]) : "";
+    std::string number = started ? ReadAll(ready[0]) : "";
     close(ready[0]);
     while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
         number.pop_back();
-    if (failed != 0 || number.empty()) {
+    if (!started || number.empty()) {
         ADD_FAILURE() << "Xvfb did not start";
         Stop();
         return false;
     }
     fDisplay = ":" + number;
     return true;
-}
-
-void Xvfb::Stop() {
-    if (fPid <= 0)
-        return;
-    kill(fPid, SIGTERM);
-    int status;
-    waitpid(fPid, &status, 0);
-    fPid = -1;
 }
 
 CommandResult Run(const std::vector<std::string>& command, const std::string& display) {

@@ -8,10 +8,10 @@
 // stop Xvfb when it is done.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
+
+#include "ChildProcess.h"
 
 namespace gui {
 
@@ -27,12 +27,12 @@ public:
 
     // Starts "Xvfb :<free> -screen 0 1024x768x24"; false (and a test failure) when it fails.
     bool Start();
-    void Stop();
+    void Stop() { fProcess.Stop(); }
     // ":<number>", for DISPLAY.
     const std::string& Display() const { return fDisplay; }
 
 private:
-    pid_t fPid = -1;
+    ChildProcess fProcess;
     std::string fDisplay;
 };
 
