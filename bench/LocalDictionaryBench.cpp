@@ -3,12 +3,10 @@
 // per lookup ("per_lookup", wall-clock seconds).
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <limits>
 #include <string>
 
+#include "ChildProcess.h"
 #include "DictServer.h"
 #include "lookup/LocalDictionaries.h"
 #include "tests/localdict/TestSupport.h"
@@ -110,19 +108,12 @@ void OpenWordNet(benchmark::State& state) {
 BENCHMARK(OpenWordNet)->Unit(benchmark::kMillisecond);
 
 bool RunDict(const std::string& dict, const std::string& port, const char* word) {
-    const char* argv[] = {dict.c_str(), "-h", "127.0.0.1", "-p",   port.c_str(),
-                          "-d",         "wn", word,        nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int failed =
-        posix_spawn(&pid, dict.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
+    ChildRequest request;
+    request.arguments = {dict, "-h", "127.0.0.1", "-p", port, "-d", "wn", word};
+    request.outputPath = "/dev/null";
+    ChildProcess process;
     // dict exits with 20 when a word has no match.
-    return failed == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status);
+    return process.Start(request) && process.WaitForExit(std::numeric_limits<int>::max()) >= 0;
 }
 
 void DictClientLookups(benchmark::State& state) {
