@@ -45,12 +45,6 @@ protected:
         main = std::make_unique<WindowDriver>(session.Display(), window);
     }
 
-    void LookUp(const std::string& word) {
-        main->Focus();
-        main->Type(word);
-        main->Key("Return");
-    }
-
     // Closes the window as its close box does; the program's exit status.
     int Close() {
         EXPECT_TRUE(gui::CloseWindow(session.Display(), main->Id()));
@@ -68,7 +62,7 @@ TEST_F(MainWindowTest, LooksUpPagesAndFollowsALink) {
     EXPECT_EQ(main->WaitForSize("379x117"), "379x117") << "idle, with the default frame";
     session.SaveScreenshot("main-window-idle.png");
 
-    LookUp("house");
+    main->LookUp("house");
     ASSERT_EQ(main->WaitForTitle("Verbarium: 1 of 2"), "Verbarium: 1 of 2");
     EXPECT_EQ(main->WaitForSize("379x333"), "379x333") << "grown to show the results";
     main->Key("alt+Right");
@@ -97,7 +91,7 @@ TEST_F(MainWindowTest, LooksUpPagesAndFollowsALink) {
 }
 
 TEST_F(MainWindowTest, CloseBoxStoresTheIdleFrameWhereTheWindowStands) {
-    LookUp("home");
+    main->LookUp("home");
     ASSERT_EQ(main->WaitForTitle("Verbarium: 1 of 1"), "Verbarium: 1 of 1");
     main->MoveTo(300, 200);
 
@@ -151,7 +145,7 @@ TEST_F(WindowManagerTest, AMaximisedWindowKeepsItsSizeThroughLookupAndClear) {
     }
     ASSERT_NE(maximised, "379x117") << "openbox maximised the window";
 
-    LookUp("house");
+    main->LookUp("house");
     ASSERT_EQ(main->WaitForTitle("Verbarium: 1 of 2"), "Verbarium: 1 of 2");
     EXPECT_EQ(main->Size(), maximised);
     EXPECT_EQ(StatusStripAt(maximised), kStatusStrip) << "the status strip along the bottom";
@@ -172,7 +166,7 @@ TEST_F(WindowManagerTest, AMaximisedWindowKeepsItsSizeThroughLookupAndClear) {
 }
 
 TEST_F(WindowManagerTest, TheWindowIsNeverSmallerThanItsIdleLayout) {
-    LookUp("house");
+    main->LookUp("house");
     ASSERT_EQ(main->WaitForTitle("Verbarium: 1 of 2"), "Verbarium: 1 of 2");
     ASSERT_EQ(main->WaitForSize("379x333"), "379x333");
     gui::Run({"xdotool", "windowsize", std::to_string(main->Id()), "379", "150"},

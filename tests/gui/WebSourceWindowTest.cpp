@@ -80,12 +80,6 @@ protected:
         main = std::make_unique<WindowDriver>(session.Display(), window);
     }
 
-    void LookUp(const std::string& word) {
-        main->Focus();
-        main->Type(word);
-        main->Key("Return");
-    }
-
     std::string Close() {
         EXPECT_TRUE(gui::CloseWindow(session.Display(), main->Id()));
         const int status = program.WaitForExit(kExitTimeoutMs);
@@ -106,7 +100,7 @@ protected:
 
 TEST_F(WebSourceWindowTest, SecureSiteThroughTheProxyAndALinkBrokenAcrossLines) {
     ASSERT_NO_FATAL_FAILURE(Launch(0, true));
-    LookUp("house");
+    main->LookUp("house");
     ASSERT_EQ(main->WaitForTitle("Verbarium: 1 of 2"), "Verbarium: 1 of 2");
     const PixelBox link = main->WaitForBlue(kResultsTop);
     ASSERT_FALSE(link.Empty()) << "no link to be seen in the result view";
@@ -130,7 +124,7 @@ TEST_F(WebSourceWindowTest, SecureSiteThroughTheProxyAndALinkBrokenAcrossLines) 
 TEST_F(WebSourceWindowTest, ChunkedAndWindows1252PagesShowTheirAccents) {
     for (const int source : {1, 2}) {
         ASSERT_NO_FATAL_FAILURE(Launch(source, false));
-        LookUp("house");
+        main->LookUp("house");
         ASSERT_EQ(main->WaitForTitle("Verbarium: 1 of 2"), "Verbarium: 1 of 2") << source;
         EXPECT_FALSE(main->WaitForBlue(kResultsTop).Empty()) << source;
         session.SaveScreenshot("web-pages-" + std::to_string(source) + ".png");
@@ -143,7 +137,7 @@ TEST_F(WebSourceWindowTest, ChunkedAndWindows1252PagesShowTheirAccents) {
 
 TEST_F(WebSourceWindowTest, UntrustedCertificateEndsWithAnError) {
     ASSERT_NO_FATAL_FAILURE(Launch(3, false));
-    LookUp("house");
+    main->LookUp("house");
     EXPECT_EQ(main->WaitForTitle("Verbarium... Error"), "Verbarium... Error");
     session.SaveScreenshot("web-untrusted.png");
     Close();
@@ -152,7 +146,7 @@ TEST_F(WebSourceWindowTest, UntrustedCertificateEndsWithAnError) {
 // Return while a page trickles in is Stop: the window is idle again at once.
 TEST_F(WebSourceWindowTest, StopEndsASlowLookup) {
     ASSERT_NO_FATAL_FAILURE(Launch(4, false));
-    LookUp("house");
+    main->LookUp("house");
     ASSERT_EQ(main->WaitForSize("379x333"), "379x333");
     // Until the page has begun to come in.
     for (int i = 0; i < 100 && pages.Log().find("/slow") == std::string::npos; i++)

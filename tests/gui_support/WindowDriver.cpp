@@ -66,6 +66,12 @@ void WindowDriver::Key(const std::string& keys) const {
     Xdotool({"key", keys});
 }
 
+void WindowDriver::LookUp(const std::string& word) const {
+    Focus();
+    Type(word);
+    Key("Return");
+}
+
 void WindowDriver::MoveTo(int x, int y) const {
     Xdotool(
         {"windowmove", "--sync", std::to_string(fWindow), std::to_string(x), std::to_string(y)});

@@ -28,6 +28,8 @@ public:
     void Type(const std::string& text) const;
     // Keys as xdotool names them ("Return", "alt+Right").
     void Key(const std::string& keys) const;
+    // Focuses the window, types word into the Word field and presses Return.
+    void LookUp(const std::string& word) const;
     void MoveTo(int x, int y) const;
     // Moves the pointer to (x, y) of the window, lets it rest there, and clicks the button
     // (1 the left one, 2 the middle one).
