@@ -18,11 +18,6 @@ using BPrivate::Selection;
 
 namespace {
 
-struct Key {
-    const char* bytes;
-    uint32 modifiers = 0;
-};
-
 void SetSelection(Selection which, const std::string& text) {
     DisplayServer::Default()->SetSelectionText(which, text);
 }
@@ -63,14 +58,7 @@ protected:
         window->Unlock();
     }
 
-    void Press(const std::vector<Key>& keys) {
-        for (const Key& key : keys) {
-            SetModifiers(key.modifiers);
-            TypeKey(token, key.bytes);
-        }
-        SetModifiers(0);
-        Settle(window);
-    }
+    void Press(const std::vector<Key>& keys) { PressKeys(window, token, keys); }
 
     std::string Text(BTextView* view) {
         window->Lock();
@@ -79,24 +67,8 @@ protected:
         return text;
     }
 
-    std::pair<int32, int32> SelectionOf(BTextView* view) {
-        Settle(window);
-        window->Lock();
-        int32 start, end;
-        view->GetSelection(&start, &end);
-        window->Unlock();
-        return {start, end};
-    }
-
     // The window point at the middle of the character at offset of the reader.
-    BPoint ReaderAt(int32 offset) {
-        window->Lock();
-        float height = 0;
-        BPoint point = reader->PointAt(offset, &height);
-        BPoint next = reader->PointAt(offset + 1);
-        window->Unlock();
-        return BPoint(10 + (point.x + next.x) / 2, 40 + point.y + height / 2);
-    }
+    BPoint ReaderAt(int32 offset) { return CharacterMiddle(reader, offset); }
 
     TestWindow* window;
     BTextControl* field;

@@ -17,11 +17,6 @@ using namespace BPrivate::Headless;
 
 namespace {
 
-struct Key {
-    const char* bytes;
-    uint32 modifiers = 0;
-};
-
 const Key kLeft{"\x1c"}, kRight{"\x1d"}, kHome{"\x01"}, kEnd{"\x04"}, kBackspace{"\x08"},
     kDelete{"\x7f"}, kTab{"\t"}, kReturn{"\n"};
 const Key kShiftLeft{"\x1c", B_SHIFT_KEY}, kShiftHome{"\x01", B_SHIFT_KEY};
@@ -58,14 +53,7 @@ protected:
         Close(window);
     }
 
-    void Press(const std::vector<Key>& keys) {
-        for (const Key& key : keys) {
-            SetModifiers(key.modifiers);
-            TypeKey(token, key.bytes);
-        }
-        SetModifiers(0);
-        Settle(window);
-    }
+    void Press(const std::vector<Key>& keys) { PressKeys(window, token, keys); }
 
     int Received(uint32 what) {
         window->Lock();

@@ -32,11 +32,11 @@ void CloseLast() {
 }
 
 NativeWindowSpec PopUp(const char* title) {
-    NativeWindowSpec spec;
-    spec.frame = BRect(100, 100, 299, 199);
-    spec.title = title;
-    spec.decorated = false;
-    return spec;
+    NativeWindowSpec request;
+    request.frame = BRect(100, 100, 299, 199);
+    request.title = title;
+    request.decorated = false;
+    return request;
 }
 
 } // namespace

@@ -38,23 +38,9 @@ protected:
     }
 
     // The window point at the middle of the character at offset.
-    BPoint At(int32 offset) {
-        window->Lock();
-        float height = 0;
-        BPoint point = view->PointAt(offset, &height);
-        BPoint next = view->PointAt(offset + 1);
-        window->Unlock();
-        return BPoint(10 + (point.x + next.x) / 2, 10 + point.y + height / 2);
-    }
+    BPoint At(int32 offset) { return CharacterMiddle(view, offset); }
 
-    std::pair<int32, int32> Selection() {
-        Settle(window);
-        window->Lock();
-        int32 start, end;
-        view->GetSelection(&start, &end);
-        window->Unlock();
-        return {start, end};
-    }
+    std::pair<int32, int32> Selection() { return SelectionOf(view); }
 
     TestWindow* window;
     HoverTextView* view;

@@ -75,3 +75,33 @@ void Close(BWindow* window) {
     ASSERT_TRUE(window->Lock());
     window->Quit();
 }
+
+void PressKeys(BWindow* window, uint32 token, const std::vector<Key>& keys) {
+    for (const Key& key : keys) {
+        BPrivate::Headless::SetModifiers(key.modifiers);
+        BPrivate::Headless::TypeKey(token, key.bytes);
+    }
+    BPrivate::Headless::SetModifiers(0);
+    Settle(window);
+}
+
+std::pair<int32, int32> SelectionOf(BTextView* view) {
+    BWindow* window = view->Window();
+    Settle(window);
+    window->Lock();
+    int32 start, end;
+    view->GetSelection(&start, &end);
+    window->Unlock();
+    return {start, end};
+}
+
+BPoint CharacterMiddle(BTextView* view, int32 offset) {
+    BWindow* window = view->Window();
+    window->Lock();
+    float height = 0;
+    const BPoint point = view->PointAt(offset, &height);
+    const BPoint next = view->PointAt(offset + 1);
+    const BPoint origin = view->Frame().LeftTop();
+    window->Unlock();
+    return BPoint(origin.x + (point.x + next.x) / 2, origin.y + point.y + height / 2);
+}

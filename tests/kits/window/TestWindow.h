@@ -3,10 +3,12 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeadlessDisplay.h"
 #include "Message.h"
+#include "TextView.h"
 #include "View.h"
 #include "Window.h"
 
@@ -52,3 +54,16 @@ uint32 ShowAndWait(BWindow* window);
 void Settle(BWindow* window);
 // Quits the window from the test's thread.
 void Close(BWindow* window);
+
+// A key as the headless display sends it: its bytes and the modifiers held with it.
+struct Key {
+    const char* bytes;
+    uint32 modifiers = 0;
+};
+// Types the keys, each with its modifiers held, and waits until the window has handled them.
+void PressKeys(BWindow* window, uint32 token, const std::vector<Key>& keys);
+// The text view's selection once its window has handled what was posted to it.
+std::pair<int32, int32> SelectionOf(BTextView* view);
+// The window point at the middle of the character at offset of a text view placed in the
+// window's top view.
+BPoint CharacterMiddle(BTextView* view, int32 offset);
