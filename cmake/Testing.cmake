@@ -33,3 +33,17 @@ function(verbarium_test name)
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Links a benchmark with a test-support library. The benchmark targets are made after the
+# tests, so the link is deferred to the end of the top directory, where both exist. A deferred
+# call expands its arguments when it runs, so they are written into it now.
+function(verbarium_link_bench bench library)
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] \
+    CALL verbarium_link_bench_now [[${bench}]] [[${library}]])")
+endfunction()
+
+function(verbarium_link_bench_now bench library)
+  if(TARGET ${bench})
+    target_link_libraries(${bench} PRIVATE ${library})
+  endif()
+endfunction()
