@@ -11,6 +11,9 @@
 #  - one lookup through the engine beside the bare DICT exchange and Debian's dict client, the
 #    offline WordNet lookup beside dict with dictd, and DownloadFile of 100 MB beside curl
 #    (the benchmarks bench_LookupBench, bench_LocalDictionaryBench, bench_DownloadBench).
+# Started as root, the script runs the measured programs and their session bus as the user
+# nobody, with a home that user owns: no user starts a desktop program as root, and libX11
+# keeps its parsed Compose table (the input method's, read at every start) for other users only.
 # Each figure is one line "FIGURE name verbarium=V peer=P ratio=R aim=A ahead|behind" (ratio
 # V / P, lower is better; ahead when the ratio is at most the aim), and the last line counts
 # the figures ahead.
@@ -32,6 +35,8 @@ runs="${2:-7}"
 [ "$runs" -ge 7 ] || { echo "runs must be at least 7" >&2; exit 2; }
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
 tools=(xvfb xdotool dbus dictd dict dict-wn curl nginx g++ libx11-dev libxtst-dev libsdl2-dev libpango1.0-dev)
 peers=(gnome-dictionary goldendict)
 missing=()
@@ -70,7 +75,10 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>/d
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
-dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$work/bus" 5>"$work/bus.pid" \
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_CONFIG_HOME" "$HOME/.local/share" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+[ "${#as_user[@]}" -eq 0 ] || chown 65534:65534 "$XDG_RUNTIME_DIR"
+"${as_user[@]}" dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$work/bus" 5>"$work/bus.pid" \
     2>/dev/null
 pids+=("$(cat "$work/bus.pid")")
 DBUS_SESSION_BUS_ADDRESS="$(cat "$work/bus")"
@@ -93,8 +101,6 @@ chmod 644 "$work/dictd.conf"
     -L "$work/dictd.log" --pid-file "$work/dictd.pid" >/dev/null 2>&1 &
 pids+=($!)
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_CONFIG_HOME" "$HOME/.local/share" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$top/data/Verbarium" "$XDG_CONFIG_HOME/Verbarium"
 cat >"$XDG_CONFIG_HOME/Verbarium.xml" <<EOF
 <LIBRARY>
@@ -141,7 +147,7 @@ measure() {
     shift 3
     : >"$work/start" && : >"$work/rss" && : >"$work/pss" && : >"$work/text" && : >"$work/settled"
     for run in $(seq 0 "$runs"); do
-        read -r ms pid window < <("$clock" launch "$title" "$@")
+        read -r ms pid window < <("${as_user[@]}" "$clock" launch "$title" "$@")
         sleep 2
         if [ "$run" -gt 0 ]; then
             echo "$ms" >>"$work/start"
@@ -192,6 +198,7 @@ best() {
     echo "$best"
 }
 
+[ "${#as_user[@]}" -eq 0 ] || chown -R 65534:65534 "$HOME"
 echo "Figures on $DISPLAY, medians of $runs runs after one warm-up run"
 # Window areas for the lookup watch: the first text line, then the whole window grown.
 measure verbarium Verbarium "2 110 300 14 0 0 380 334" "$build/verbarium"
