@@ -84,6 +84,7 @@ void TextLayout::SetWidth(float width) {
 
 void TextLayout::Reset() {
     fEstimatedCharWidth = 0;
+    fShownAnchor = -1;
     fBlocks = Paragraphs(0, fModel.Length());
     fPrefix = 0;
     SumHeights();
@@ -159,6 +160,7 @@ void TextLayout::TextChanged(int32 offset, int32 removed, int32 inserted) {
         SumHeights();
     }
     fPrefix = std::min(fPrefix, first);
+    fShownAnchor = -1;
 }
 
 PangoAttrList* TextLayout::StyleAttributes(int32 start, int32 end) const {
@@ -202,6 +204,8 @@ void TextLayout::LayOut(size_t index) {
     Block& block = fBlocks[index];
     if (block.layout)
         return;
+    const float bottom = Top(index) + block.height;
+    const bool movesShown = MovesShownText(index);
     const bool wraps = fWidth > 0;
     const bool piece = wraps && block.end - block.start > kMaxPieceLength;
     int32 layoutEnd = block.end;
@@ -252,6 +256,46 @@ void TextLayout::LayOut(size_t index) {
     } else {
         SetHeight(index, height);
     }
+    if (movesShown) {
+        // The block's old end: after the rest of a piece, if it was cut into one.
+        const float moved = float(fHeights.Before(index + (piece ? 2 : 1))) - bottom;
+        fShownTop += moved;
+        fShownShift += moved;
+    }
+}
+
+bool TextLayout::MovesShownText(size_t index) const {
+    const Block& block = fBlocks[index];
+    return Top(index) + block.height <= fShownTop ||
+           (fShownAnchor >= 0 && block.start < fShownAnchor);
+}
+
+int32 TextLayout::FirstLaidOutShown() const {
+    const float bottom = fShownTop + fShownHeight;
+    for (size_t i = fHeights.IndexAt(std::max(fShownTop, 0.0f));
+         i < fBlocks.size() && Top(i) < bottom; i++) {
+        if (fBlocks[i].layout)
+            return fBlocks[i].start;
+    }
+    return -1;
+}
+
+float TextLayout::Show(float top, float height) {
+    fShownTop = top;
+    fShownHeight = height;
+    fShownAnchor = FirstLaidOutShown();
+    while (true) {
+        size_t index = std::min(fHeights.IndexAt(std::max(fShownTop, 0.0f)), fBlocks.size() - 1);
+        while (index < fBlocks.size() && fBlocks[index].layout &&
+               Top(index) < fShownTop + fShownHeight)
+            index++;
+        if (index == fBlocks.size() || Top(index) >= fShownTop + fShownHeight)
+            break;
+        LayOut(index);
+    }
+    fShownAnchor = FirstLaidOutShown();
+    fShownShift = 0;
+    return fShownTop;
 }
 
 bool TextLayout::ExtendPrefix() {
@@ -326,26 +370,23 @@ int32 TextLayout::CountLines() {
     return last.firstLine + int32(last.lines.size());
 }
 
+// Laying out the blocks before the one asked about may cut them into pieces, moving its index:
+// so the prefix grows until it holds the block, found again after each step.
 int32 TextLayout::LineAt(int32 offset) {
     offset = std::clamp(offset, int32(0), fModel.Length());
-    const Block& block = fBlocks[CountLinesThrough(BlockAtOffset(offset))];
+    while (fPrefix < fBlocks.size() && fBlocks[fPrefix].start <= offset)
+        ExtendPrefix();
+    const Block& block = fBlocks[BlockAtOffset(offset)];
     return block.firstLine + int32(LineInBlockAtOffset(block, offset));
 }
 
 int32 TextLayout::LineAt(float y) {
-    // Laying out the blocks before the one found moves it: found again until it stays.
     size_t index = BlockAtY(y);
     while (index >= fPrefix) {
-        CountLinesThrough(index);
+        ExtendPrefix();
         index = BlockAtY(y);
     }
     return fBlocks[index].firstLine + int32(LineInBlockAtY(fBlocks[index], y - Top(index)));
-}
-
-size_t TextLayout::CountLinesThrough(size_t index) {
-    while (fPrefix <= index && ExtendPrefix()) {
-    }
-    return index;
 }
 
 int32 TextLayout::LineStart(int32 line) {
@@ -371,6 +412,44 @@ float TextLayout::LineHeight(int32 line) {
     const Block& block = fBlocks[BlockAtLine(line)];
     size_t index = size_t(std::clamp(line - block.firstLine, 0, int32(block.lines.size()) - 1));
     return block.lines[index].height;
+}
+
+int32 TextLayout::LineStartAt(int32 offset) {
+    offset = std::clamp(offset, int32(0), fModel.Length());
+    const Block& block = fBlocks[BlockAtOffset(offset)];
+    return block.start + block.lines[LineInBlockAtOffset(block, offset)].start;
+}
+
+int32 TextLayout::LineEndAt(int32 offset) {
+    offset = std::clamp(offset, int32(0), fModel.Length());
+    const Block& block = fBlocks[BlockAtOffset(offset)];
+    return LineEndInBlock(block, LineInBlockAtOffset(block, offset));
+}
+
+// Walks from block to block, each found by an offset in it, since laying one out may cut it
+// into pieces and so move the indices of the blocks after it.
+bool TextLayout::LineAway(int32 offset, int32 lines, float* top, float* height) {
+    offset = std::clamp(offset, int32(0), fModel.Length());
+    size_t index = BlockAtOffset(offset);
+    int32 line = int32(LineInBlockAtOffset(fBlocks[index], offset));
+    for (int32 target = line + lines;;) {
+        const Block& block = fBlocks[index];
+        if (target >= int32(block.lines.size())) {
+            if (index + 1 == fBlocks.size())
+                return false;
+            target -= int32(block.lines.size());
+            index = BlockAtOffset(fBlocks[index + 1].start);
+        } else if (target < 0) {
+            if (block.start == 0)
+                return false;
+            index = BlockAtOffset(block.start - 1);
+            target += int32(fBlocks[index].lines.size());
+        } else {
+            *top = Top(index) + block.lines[size_t(target)].top;
+            *height = block.lines[size_t(target)].height;
+            return true;
+        }
+    }
 }
 
 float TextLayout::Height() {
