@@ -7,7 +7,8 @@
 #    (bench/figures/MemoryFloor.cpp);
 #  - from Return to the first text drawn and to the screen settled, looking up "house" at a
 #    private dictd serving Debian's WordNet, watched on the screen (bench/figures/
-#    WindowClock.cpp), beside GNOME Dictionary asking the same server;
+#    WindowClock.cpp), beside the best of GNOME Dictionary and GoldenDict asking the same
+#    server;
 #  - one lookup through the engine beside the bare DICT exchange and Debian's dict client, the
 #    offline WordNet lookup beside dict with dictd, and DownloadFile of 100 MB beside curl
 #    (the benchmarks bench_LookupBench, bench_LocalDictionaryBench, bench_DownloadBench).
@@ -120,6 +121,24 @@ EOF
 mkdir -p "$XDG_CONFIG_HOME/org.gnome.Dictionary"
 printf '[Dictionary Source]\nName=Default\nTransport=dictd\nHostname=127.0.0.1\nPort=%s\nDatabase=wn\n' \
     "$port" >"$XDG_CONFIG_HOME/org.gnome.Dictionary/default.desktop"
+# GoldenDict with the private server as its only dictionary: no dictionary folders, no
+# spelling dictionaries, no Wikipedia (its default), and no check for a new release.
+mkdir -p "$XDG_CONFIG_HOME/goldendict"
+cat >"$XDG_CONFIG_HOME/goldendict/config" <<EOF
+<config>
+ <paths/>
+ <hunspell dictionariesPath=""/>
+ <mediawikis/>
+ <websites/>
+ <dictservers>
+  <server id="0" name="WordNet" url="dict://127.0.0.1:$port" databases="wn" strategies="" icon="" enabled="1"/>
+ </dictservers>
+ <programs/>
+ <preferences>
+  <checkForNewReleases>0</checkForNewReleases>
+ </preferences>
+</config>
+EOF
 for _ in $(seq 100); do
     python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
     sleep 0.05
@@ -200,8 +219,18 @@ if command -v gnome-dictionary >/dev/null; then
     measure gnome Dictionary "10 55 300 30 0 0 600 400" gnome-dictionary
 fi
 if command -v goldendict >/dev/null; then
-    measure goldendict GoldenDict "" goldendict
+    # The start of the article's heading: blank on the welcome page the idle window shows
+    # (left of its centred title), and left of the completion list that typing opens.
+    measure goldendict GoldenDict "14 118 66 18 0 0 653 538" goldendict
 fi
+# Each program's medians, which name the best peer of each figure below.
+for key in verbarium floor gnome goldendict; do
+    line=""
+    for kind in start rss pss text settled; do
+        [ -z "${value[$key.$kind]:-}" ] || line+=" $kind=${value[$key.$kind]}"
+    done
+    [ -z "$line" ] || echo "MEDIANS $key$line"
+done
 
 # The engine's figures: medians of the benchmarks' repetitions.
 bench_median() { # <benchmark binary> <filter> <name> <field>
@@ -229,8 +258,10 @@ for kind in start rss pss; do
 done
 figure rss_floor "${value[verbarium.rss]}" "${value[floor.rss]}" 1.2
 figure pss_floor "${value[verbarium.pss]}" "${value[floor.pss]}" 1.2
-figure first_text "${value[verbarium.text]}" "${value[gnome.text]:-absent}" 1
-figure settled "${value[verbarium.settled]}" "${value[gnome.settled]:-absent}" 0.5
+figure first_text "${value[verbarium.text]}" \
+    "$(best "${value[gnome.text]:-}" "${value[goldendict.text]:-}")" 1
+figure settled "${value[verbarium.settled]}" \
+    "$(best "${value[gnome.settled]:-}" "${value[goldendict.settled]:-}")" 0.5
 figure lookup_vs_dict "$exchange" "$client" 1
 figure lookup_vs_raw_exchange "$exchange" "$raw" 1.5
 figure offline_lookup_vs_dictd "$(awk -v s="$offline" 'BEGIN { print s * 1000 }')" \
