@@ -9,9 +9,10 @@
 // of places: the end, the middle, a line up from there, a screen up, a quarter; worst_ms is
 // the slowest of them.
 // TextViewSelect: with the text set and drawn, half of it selected and drawn.
-// TextViewFarCaret: an editable view with the caret nine tenths into the text, each of
-// Down, Up, Page Down, Page Up, Home, End and a triple click handled and drawn once on a text
-// set afresh (so that nothing before the caret is laid out yet); worst_ms is the slowest.
+// TextViewFarCaret: an editable view with the caret nine tenths into the text (of paragraphs,
+// or of one paragraph without a line break), each of Down, Up, Page Down, Page Up, Home, End
+// and a triple click handled and drawn once on a text set afresh (so that nothing before the
+// caret is laid out yet); worst_ms is the slowest.
 // TextViewOneParagraph: a text without a line break (a stripped web page), set and drawn,
 // then scrolled to its end and around as TextViewScrollAround does; first_ms is the setting.
 // TextViewTenThousandStyles: the same text set again and 10,000 of its words styled, as the
@@ -191,7 +192,7 @@ public:
 };
 
 void TextViewFarCaret(benchmark::State& state) {
-    const std::string text = Paragraphs(size_t(state.range(0)) * kMegabyte);
+    const std::string text = Paragraphs(size_t(state.range(0)) * kMegabyte, state.range(1) != 0);
     TimedTextView* view = new TimedTextView(BRect(0, 0, 379, 299), "text", BRect(10, 5, 370, 0),
                                             B_FOLLOW_NONE, B_WILL_DRAW);
     view->SetStylable(true);
@@ -235,7 +236,13 @@ void TextViewFarCaret(benchmark::State& state) {
     state.counters["worst_ms"] = slowest;
     Close(window);
 }
-BENCHMARK(TextViewFarCaret)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(8);
+BENCHMARK(TextViewFarCaret)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->ArgNames({"MB", "line_breaks"})
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->Args({8, 0});
 
 void TextViewOneParagraph(benchmark::State& state) {
     const std::string text = Paragraphs(size_t(state.range(0)) * kMegabyte, false);

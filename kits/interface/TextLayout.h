@@ -3,13 +3,16 @@
 // Shaping a long text in one pango layout takes seconds, so the text is cut into blocks, one
 // per paragraph, and each block is laid out only when a question reaches it: drawing any
 // screen of a long text lays out the paragraphs it shows and nothing else. Wrapped paragraphs
-// longer than a few kilobytes are laid out in pieces that end at a line start, so a single
-// huge paragraph is no slower. A block that is not laid out has an estimated height, and a
-// block lies below the heights, exact or estimated, of the blocks before it (kept in a tree of
-// sums, so that finding the block at a height or the top of a block takes logarithmic time):
-// a question by position or offset lays out only the block it finds, and so does a question
-// about the line showing an offset or the lines near it. Line numbers are exact: a question by
-// line number lays out every block before the line.
+// longer than a few kilobytes are laid out in pieces that end at a line start. A question far
+// into a long paragraph does not lay out all of it before: the paragraph is cut at a line
+// start guessed from a kilobyte of lead-in (lines laid out from anywhere soon break where the
+// paragraph's lines break), and the guess is checked when the piece before it is laid out;
+// a wrong one is given up, and the lines after it are laid out again from there. A block that is
+// not laid out has an estimated height, and a block lies below the heights, exact or estimated, of
+// the blocks before it (kept in a tree of sums, so that finding the block at a height or the top of
+// a block takes logarithmic time): a question by position or offset lays out only the block it
+// finds, and so does a question about the line showing an offset or the lines near it. Line numbers
+// are exact: a question by line number lays out every block before the line.
 //
 // A view shows the text from a top (see Show). When a block above that top, or one before the
 // first laid-out text that the view shows, gets its real height in place of the estimate, the
@@ -108,7 +111,16 @@ private:
     // The style runs over [start, end) as pango attributes, relative to start.
     PangoAttrList* StyleAttributes(int32 start, int32 end) const;
     static std::vector<Line> Lines(PangoLayout* layout);
+    PangoLayout* NewLayout(int32 start, int32 end) const;
+    // The offset, or the start of the character it falls in.
+    int32 CharacterStart(int32 offset) const;
     void LayOut(size_t index);
+    // The line start guessed after the block at index was wrong: the block takes over the
+    // blocks laid out from it, not laid out itself.
+    void GiveUpGuess(size_t index);
+    // Cuts a long block that is not laid out at a guessed line start near offset, when offset
+    // lies far into it, so that the text there is laid out without what comes before it.
+    void SplitFar(size_t index, int32 offset);
     bool ExtendPrefix();
     size_t BlockAtLine(int32 line);
     size_t BlockAtY(float y);
@@ -143,6 +155,8 @@ private:
     float fShownShift = 0;
     // The start of the first laid-out block the view showed when last shown, -1 for none.
     int32 fShownAnchor = -1;
+    // Counts the guessed line starts given up (see LayOut).
+    uint32 fGuessesGivenUp = 0;
 };
 
 } // namespace BPrivate
