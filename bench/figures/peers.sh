@@ -7,12 +7,16 @@
 #    (bench/figures/MemoryFloor.cpp);
 #  - from Return to the first text drawn and to the screen settled, looking up "house" at a
 #    private dictd serving Debian's WordNet, watched on the screen (bench/figures/
-#    WindowClock.cpp), beside GNOME Dictionary asking the same server;
+#    WindowClock.cpp), beside the best of GNOME Dictionary and GoldenDict asking the same
+#    server;
 #  - the same for a reply of 7.9 MB (one entry of a database built with dictfmt, served by the
 #    same dictd), beside GNOME Dictionary, and whether it settles within the aim of 100 ms;
 #  - one lookup through the engine beside the bare DICT exchange and Debian's dict client, the
 #    offline WordNet lookup beside dict with dictd, and DownloadFile of 100 MB beside curl
 #    (the benchmarks bench_LookupBench, bench_LocalDictionaryBench, bench_DownloadBench).
+# Started as root, the script runs the measured programs and their session bus as the user
+# nobody, with a home that user owns: no user starts a desktop program as root, and libX11
+# keeps its parsed Compose table (the input method's, read at every start) for other users only.
 # Each figure is one line "FIGURE name verbarium=V peer=P ratio=R aim=A ahead|behind" (ratio
 # V / P, lower is better; ahead when the ratio is at most the aim), and the last line counts
 # the figures ahead.
@@ -34,6 +38,8 @@ runs="${2:-7}"
 [ "$runs" -ge 7 ] || { echo "runs must be at least 7" >&2; exit 2; }
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
 tools=(xvfb xdotool dbus dictd dict dict-wn curl nginx g++ libx11-dev libxtst-dev libsdl2-dev libpango1.0-dev)
 peers=(gnome-dictionary goldendict)
 missing=()
@@ -72,7 +78,10 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>/d
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
-dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$work/bus" 5>"$work/bus.pid" \
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_CONFIG_HOME" "$HOME/.local/share" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+[ "${#as_user[@]}" -eq 0 ] || chown 65534:65534 "$XDG_RUNTIME_DIR"
+"${as_user[@]}" dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$work/bus" 5>"$work/bus.pid" \
     2>/dev/null
 pids+=("$(cat "$work/bus.pid")")
 DBUS_SESSION_BUS_ADDRESS="$(cat "$work/bus")"
@@ -110,7 +119,7 @@ while size < 7900000:
         size += 1
 open(sys.argv[1], "w").write("\n".join(lines) + "\n")
 PYTHON
-dictfmt -j --utf8 -s "One large entry" -u file:big "$work/big" <"$work/big.txt" >/dev/null
+dictfmt -j --utf8 -s "One large entry" -u file:big "$work/big" <"$work/big.txt" >/dev/null 2>&1
 chmod 644 "$work/big.dict" "$work/big.index"
 touch "$work/dictd.log" && chmod 666 "$work/dictd.log"
 chmod 644 "$work/dictd.conf"
@@ -120,8 +129,6 @@ chmod 644 "$work/dictd.conf"
     -d nodetach -L "$work/dictd.log" --pid-file "$work/dictd.pid" >/dev/null 2>&1) &
 pids+=($!)
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_CONFIG_HOME" "$HOME/.local/share" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$top/data/Verbarium" "$XDG_CONFIG_HOME/Verbarium"
 cat >"$XDG_CONFIG_HOME/Verbarium.xml" <<EOF
 <LIBRARY>
@@ -147,6 +154,24 @@ EOF
 mkdir -p "$XDG_CONFIG_HOME/org.gnome.Dictionary"
 printf '[Dictionary Source]\nName=Default\nTransport=dictd\nHostname=127.0.0.1\nPort=%s\nDatabase=wn\n' \
     "$port" >"$XDG_CONFIG_HOME/org.gnome.Dictionary/default.desktop"
+# GoldenDict with the private server as its only dictionary: no dictionary folders, no
+# spelling dictionaries, no Wikipedia (its default), and no check for a new release.
+mkdir -p "$XDG_CONFIG_HOME/goldendict"
+cat >"$XDG_CONFIG_HOME/goldendict/config" <<EOF
+<config>
+ <paths/>
+ <hunspell dictionariesPath=""/>
+ <mediawikis/>
+ <websites/>
+ <dictservers>
+  <server id="0" name="WordNet" url="dict://127.0.0.1:$port" databases="wn" strategies="" icon="" enabled="1"/>
+ </dictservers>
+ <programs/>
+ <preferences>
+  <checkForNewReleases>0</checkForNewReleases>
+ </preferences>
+</config>
+EOF
 # A second home for the large reply: the same source and GNOME Dictionary's, on the database
 # of the large entry.
 big_home="$work/big-home"
@@ -179,7 +204,7 @@ measure() {
     shift 3
     : >"$work/start" && : >"$work/rss" && : >"$work/pss" && : >"$work/text" && : >"$work/settled"
     for run in $(seq 0 "$runs"); do
-        read -r ms pid window < <("$clock" launch "$title" "$@")
+        read -r ms pid window < <("${as_user[@]}" "$clock" launch "$title" "$@")
         sleep 2
         if [ "$run" -gt 0 ]; then
             echo "$ms" >>"$work/start"
@@ -232,6 +257,7 @@ best() {
     echo "$best"
 }
 
+[ "${#as_user[@]}" -eq 0 ] || chown -R 65534:65534 "$HOME" "$big_home"
 echo "Figures on $DISPLAY, medians of $runs runs after one warm-up run"
 # Window areas for the lookup watch: the first text line, then the whole window grown.
 measure verbarium Verbarium "2 110 300 14 0 0 380 334" "$build/verbarium"
@@ -240,7 +266,9 @@ if command -v gnome-dictionary >/dev/null; then
     measure gnome Dictionary "10 55 300 30 0 0 600 400" gnome-dictionary
 fi
 if command -v goldendict >/dev/null; then
-    measure goldendict GoldenDict "" goldendict
+    # The start of the article's heading: blank on the welcome page the idle window shows
+    # (left of its centred title), and left of the completion list that typing opens.
+    measure goldendict GoldenDict "14 118 66 18 0 0 653 538" goldendict
 fi
 # The large reply, in its own home.
 export HOME="$big_home" XDG_CONFIG_HOME="$big_home/.config"
@@ -251,15 +279,14 @@ if command -v gnome-dictionary >/dev/null; then
 fi
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 word=house
-# A lookup of the large reply in ms; windowclock's bound of 20 s when it showed no text in
-# time (the real time is longer), "absent" when not measured.
-big_figure() { # <key> <text|settled>
-    if [ -n "${value[$1.timeout]:-}" ]; then
-        echo 20000
-    else
-        echo "${value[$1.$2]:-absent}"
-    fi
-}
+# Each program's medians, which name the best peer of each figure below.
+for key in verbarium floor gnome goldendict big gnome_big; do
+    line=""
+    for kind in start rss pss text settled; do
+        [ -z "${value[$key.$kind]:-}" ] || line+=" $kind=${value[$key.$kind]}"
+    done
+    [ -z "$line" ] || echo "MEDIANS $key$line"
+done
 
 # The engine's figures: medians of the benchmarks' repetitions.
 bench_median() { # <benchmark binary> <filter> <name> <field>
@@ -287,8 +314,19 @@ for kind in start rss pss; do
 done
 figure rss_floor "${value[verbarium.rss]}" "${value[floor.rss]}" 1.2
 figure pss_floor "${value[verbarium.pss]}" "${value[floor.pss]}" 1.2
-figure first_text "${value[verbarium.text]}" "${value[gnome.text]:-absent}" 1
-figure settled "${value[verbarium.settled]}" "${value[gnome.settled]:-absent}" 0.5
+figure first_text "${value[verbarium.text]}" \
+    "$(best "${value[gnome.text]:-}" "${value[goldendict.text]:-}")" 1
+figure settled "${value[verbarium.settled]}" \
+    "$(best "${value[gnome.settled]:-}" "${value[goldendict.settled]:-}")" 0.5
+# A lookup of the large reply in ms; windowclock's bound of 20 s when it showed no text in
+# time (the real time is longer), "absent" when not measured.
+big_figure() { # <key> <text|settled>
+    if [ -n "${value[$1.timeout]:-}" ]; then
+        echo 20000
+    else
+        echo "${value[$1.$2]:-absent}"
+    fi
+}
 for kind in text settled; do
     [ "$(big_figure big $kind)" != absent ] || continue
     figure "big_reply_$kind" "$(big_figure big $kind)" "$(big_figure gnome_big $kind)" 0.5
