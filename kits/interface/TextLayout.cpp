@@ -12,6 +12,8 @@ namespace {
 
 // Wrapped paragraphs longer than this are laid out in pieces (see the header).
 const int32 kMaxPieceLength = 2048;
+// How many lead-ins a guessed line start may try to meet the guess after it.
+const int32 kLeadInAttempts = 12;
 
 float FromPango(int value) {
     return float(value) / PANGO_SCALE;
@@ -306,19 +308,39 @@ void TextLayout::GiveUpGuess(size_t index) {
     fGuessesGivenUp++;
 }
 
+// The last line start at or before offset in lines laid out from a kilobyte of lead-in (see the
+// header). Just before a guessed line start the lead-in is moved back a little at a time until
+// its lines also start one there, so that lines guessed from both meet without a seam: text
+// repeating itself may otherwise keep lines broken at other places from different lead-ins.
+int32 TextLayout::GuessLineStart(const Block& block, int32 offset) const {
+    const bool beforeGuess = !IsParagraphEnd(block) && block.end - offset < kMaxPieceLength;
+    const int32 to = CharacterStart(beforeGuess ? std::min(block.end + 64, fModel.Length())
+                                                : std::min(offset + 64, block.end));
+    int32 first = -1;
+    for (int32 attempt = 0; attempt < (beforeGuess ? kLeadInAttempts : 1); attempt++) {
+        const int32 from = CharacterStart(offset - kMaxPieceLength / 2 - attempt * 41);
+        std::unique_ptr<PangoLayout, LayoutDeleter> layout(NewLayout(from, to));
+        int32 guess = from;
+        bool meetsGuess = false;
+        for (const Line& line : Lines(layout.get())) {
+            const int32 start = from + line.start;
+            if (start <= offset)
+                guess = start;
+            meetsGuess = meetsGuess || start == block.end;
+        }
+        if (!beforeGuess || meetsGuess)
+            return guess;
+        if (first < 0)
+            first = guess;
+    }
+    return first;
+}
+
 void TextLayout::SplitFar(size_t index, int32 offset) {
     Block& block = fBlocks[index];
     if (block.layout || fWidth <= 0 || offset - block.start <= 2 * kMaxPieceLength)
         return;
-    // A kilobyte of lead-in (see the header).
-    const int32 from = CharacterStart(offset - kMaxPieceLength / 2);
-    const int32 to = CharacterStart(std::min(offset + kMaxPieceLength / 8, block.end));
-    std::unique_ptr<PangoLayout, LayoutDeleter> layout(NewLayout(from, to));
-    int32 guess = from;
-    for (const Line& line : Lines(layout.get())) {
-        if (from + line.start <= offset)
-            guess = from + line.start;
-    }
+    const int32 guess = GuessLineStart(block, offset);
     if (guess <= block.start || guess >= block.end)
         return;
     // The estimate is shared out by length, so that nothing after the block moves.

@@ -121,6 +121,7 @@ private:
     // Cuts a long block that is not laid out at a guessed line start near offset, when offset
     // lies far into it, so that the text there is laid out without what comes before it.
     void SplitFar(size_t index, int32 offset);
+    int32 GuessLineStart(const Block& block, int32 offset) const;
     bool ExtendPrefix();
     size_t BlockAtLine(int32 line);
     size_t BlockAtY(float y);

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ScrollView.h"
 #include "TestWindow.h"
@@ -116,41 +117,56 @@ TEST_F(TextViewLongTextTest, ATripleClickFarIntoTheTextSelectsItsLine) {
     }
 }
 
-// Offsets shown at the top of the view keep their distance from it as the view scrolls up by
-// lines into text that was never laid out.
+// The lines shown keep their place, and their breaks, as the view scrolls up by lines into
+// text that was never laid out: paragraphs of many lengths, and one long paragraph that repeats
+// a sentence, whose lines laid out from different places may break at different words.
 TEST_F(TextViewLongTextTest, ScrollingUpKeepsTheShownTextInPlace) {
     BTextView* view = new BTextView(BRect(10, 10, 285, 279), "text", BRect(4, 3, 261, 0),
                                     B_FOLLOW_NONE, B_WILL_DRAW);
     view->MakeEditable(false);
     window->AddChild(new BScrollView("scroll", view, B_FOLLOW_NONE, 0, false, true));
     const uint32 token = ShowAndWait(window);
-    window->Lock();
-    view->SetText(text.c_str());
-    view->MakeFocus(true);
-    const float line = view->LineHeight(0);
-    // As a drag of the thumb leaves it: far down, with nothing above laid out.
-    view->ScrollTo(0, view->TextRect().Height() * 0.8f);
-    window->Unlock();
     MouseMove(token, BPoint(100, 100));
-    Settle(window);
+    std::string repeating;
+    while (repeating.size() < 300000)
+        repeating += "lexicon entry of a word with its senses and {references} to others ";
 
-    for (int step = 0; step < 40; step++) {
+    for (const std::string& shownText : {text, repeating}) {
         window->Lock();
-        const float before = view->Bounds().top;
-        const int32 offset = view->OffsetAt(BPoint(5, before + line / 2));
-        const float shown = view->PointAt(offset).y - before;
+        view->SetText(shownText.c_str());
+        view->MakeFocus(true);
+        const float line = view->LineHeight(0);
+        // As a drag of the thumb leaves it: far down, with nothing above laid out.
+        view->ScrollTo(0, view->TextRect().Height() * 0.8f);
         window->Unlock();
-        const bool wheel = step % 2 == 0;
-        if (wheel)
-            MouseWheel(token, -1);
-        else
-            TypeKey(token, "\x1e");
         Settle(window);
-        window->Lock();
-        EXPECT_FLOAT_EQ(view->PointAt(offset).y - view->Bounds().top,
-                        shown + (wheel ? 3 : 1) * line)
-            << (wheel ? "wheel" : "Up") << " at " << before;
-        window->Unlock();
+
+        for (int step = 0; step < 60; step++) {
+            window->Lock();
+            const float before = view->Bounds().top;
+            std::vector<std::pair<int32, BPoint>> starts;
+            for (float y = before + line / 2; y < view->Bounds().bottom; y += line) {
+                const int32 offset = view->OffsetAt(BPoint(5, y));
+                starts.push_back({offset, view->PointAt(offset) - BPoint(0, before)});
+            }
+            window->Unlock();
+            const bool wheel = step % 2 == 0;
+            if (wheel)
+                MouseWheel(token, -1);
+            else
+                TypeKey(token, "\x1e");
+            Settle(window);
+            window->Lock();
+            const BPoint moved(0, (wheel ? 3 : 1) * line);
+            for (const auto& [offset, shown] : starts) {
+                const BPoint now = view->PointAt(offset) - BPoint(0, view->Bounds().top);
+                ASSERT_TRUE(now == shown + moved)
+                    << (wheel ? "wheel" : "Up") << " at " << before << ": line start " << offset
+                    << " shown at " << now.x << "," << now.y << " instead of " << shown.x << ","
+                    << shown.y + moved.y;
+            }
+            window->Unlock();
+        }
     }
 }
 
