@@ -95,6 +95,9 @@ void TextLayout::Reset() {
 std::vector<TextLayout::Block> TextLayout::Paragraphs(int32 start, int32 end) {
     std::vector<Block> blocks;
     const char* text = fModel.Text().data();
+    // A long text has a block for every line: growing the vector would copy them all a few
+    // times over and touch twice the memory.
+    blocks.reserve(size_t(std::count(text + start, text + end, '\n')) + 1);
     while (true) {
         const void* newline = std::memchr(text + start, '\n', size_t(end - start));
         int32 paragraphEnd = newline ? int32(static_cast<const char*>(newline) - text) : end;
@@ -155,6 +158,10 @@ void TextLayout::TextChanged(int32 offset, int32 removed, int32 inserted) {
             fBlocks[first + i] = std::move(replacement[i]);
             SetHeight(first + i, height);
         }
+    } else if (first == 0 && last + 1 == fBlocks.size()) {
+        // A new text: the blocks are all new.
+        fBlocks = std::move(replacement);
+        SumHeights();
     } else {
         fBlocks.erase(fBlocks.begin() + first, fBlocks.begin() + last + 1);
         fBlocks.insert(fBlocks.begin() + first, std::make_move_iterator(replacement.begin()),
