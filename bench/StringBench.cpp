@@ -1,5 +1,9 @@
 // BString's replace-all on 1 MB texts, with a hit every few bytes and with a handful of hits:
 // both must stay linear, since the result is built in one pass.
+//
+// BM_IFindFirst: the case-insensitive searches a large reply goes through (the markers of a
+// DICT source and the searched word between blanks) over the 8 MB the reply limit allows, each
+// to the end of the text; the word has a hit every few hundred bytes, which restarts it.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -45,6 +49,35 @@ void BM_IReplaceAll(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * text.Length());
 }
+
+// Lines of ten words, the searched word among them, up to the reply limit's 8 MB.
+BString ReplyText() {
+    const char* words[] = {"lexicon",   "word",    "river", "mountain", "language", "definition",
+                           "reference", "example", "quick", "brown",    "fox",      "jumps"};
+    std::string text;
+    text.reserve(8 << 20);
+    for (size_t line = 0; text.size() < (8 << 20) - 200; line++) {
+        for (size_t word = 0; word < 10; word++)
+            text += std::string(words[(line * 7 + word * 5 + line / 3) % 12]) + " ";
+        text += "\r\n";
+    }
+    return BString(text.c_str());
+}
+
+void BM_IFindFirst(benchmark::State& state, const char* needle) {
+    static const BString text = ReplyText();
+    for (auto _ : state) {
+        int32 hits = 0;
+        for (int32 at = text.IFindFirst(needle); at >= 0; at = text.IFindFirst(needle, at + 1))
+            hits++;
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetBytesProcessed(state.iterations() * text.Length());
+}
+BENCHMARK_CAPTURE(BM_IFindFirst, no_results, "552 ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IFindFirst, item_end, "\r\n.\r")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IFindFirst, list_end, "\n250 ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IFindFirst, word, " lexicon ")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

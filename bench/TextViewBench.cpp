@@ -9,6 +9,12 @@
 // of places: the end, the middle, a line up from there, a screen up, a quarter; worst_ms is
 // the slowest of them.
 // TextViewSelect: with the text set and drawn, half of it selected and drawn.
+// TextViewFarCaret: an editable view with the caret nine tenths into the text (of paragraphs,
+// or of one paragraph without a line break), each of Down, Up, Page Down, Page Up, Home, End
+// and a triple click handled and drawn once on a text set afresh (so that nothing before the
+// caret is laid out yet); worst_ms is the slowest.
+// TextViewOneParagraph: a text without a line break (a stripped web page), set and drawn,
+// then scrolled to its end and around as TextViewScrollAround does; first_ms is the setting.
 // TextViewTenThousandStyles: the same text set again and 10,000 of its words styled, as the
 // result view colours its links.
 // StringViewBurst: 10,000 SetText calls on a string view in one go; "draws" counts how often
@@ -17,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 
 #include "DisplayServer.h"
@@ -27,14 +34,15 @@
 
 namespace {
 
-std::string Paragraphs(size_t size) {
+// Words with a line break after every 97 of them, or with none.
+std::string Paragraphs(size_t size, bool lineBreaks = true) {
     const char* words[] = {"lexicon", "entry",  "of",         "a",   "word",
                            "with",    "its",    "senses",     "and", "{references}",
                            "to",      "others", "definition", "noun"};
     std::string text;
     for (int i = 0; text.size() < size; i++) {
         text += words[i % 14];
-        text += (i % 97 == 96) ? "\n" : " ";
+        text += (lineBreaks && i % 97 == 96) ? "\n" : " ";
     }
     return text;
 }
@@ -154,6 +162,116 @@ void TextViewSelect(benchmark::State& state) {
     Close(window);
 }
 BENCHMARK(TextViewSelect)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(8);
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// A text view that times how long its window spends in its key and mouse hooks and in
+// drawing it, as input reaches it from the display.
+class TimedTextView : public BTextView {
+public:
+    using BTextView::BTextView;
+    void KeyDown(const char* bytes, int32 numBytes) override {
+        auto start = std::chrono::steady_clock::now();
+        BTextView::KeyDown(bytes, numBytes);
+        spent += MillisecondsSince(start);
+    }
+    void MouseDown(BPoint where) override {
+        auto start = std::chrono::steady_clock::now();
+        BTextView::MouseDown(where);
+        spent += MillisecondsSince(start);
+    }
+    void Draw(BRect updateRect) override {
+        auto start = std::chrono::steady_clock::now();
+        BTextView::Draw(updateRect);
+        spent += MillisecondsSince(start);
+    }
+    double spent = 0;
+};
+
+void TextViewFarCaret(benchmark::State& state) {
+    const std::string text = Paragraphs(size_t(state.range(0)) * kMegabyte, state.range(1) != 0);
+    TimedTextView* view = new TimedTextView(BRect(0, 0, 379, 299), "text", BRect(10, 5, 370, 0),
+                                            B_FOLLOW_NONE, B_WILL_DRAW);
+    view->SetStylable(true);
+    BWindow* window = ShowWindow(view);
+    const uint32 token = window->ServerToken();
+    const int32 caret = int32(text.size() / 10 * 9);
+    const std::pair<const char*, const char*> keys[] = {
+        {"down", "\x1f"}, {"up", "\x1e"},  {"page_down", "\x0c"},    {"page_up", "\x0b"},
+        {"home", "\x01"}, {"end", "\x04"}, {"triple_click", nullptr}};
+    std::map<std::string, double> worst;
+    for (auto _ : state) {
+        for (const auto& [name, bytes] : keys) {
+            state.PauseTiming();
+            SetAndDraw(window, view, text);
+            window->Lock();
+            view->MakeFocus(true);
+            view->Select(caret, caret);
+            view->ScrollToOffset(caret);
+            window->UpdateIfNeeded();
+            const BPoint where = view->ConvertToWindow(view->PointAt(caret) + BPoint(1, 2));
+            view->spent = 0;
+            window->Unlock();
+            state.ResumeTiming();
+            if (bytes) {
+                BPrivate::Headless::TypeKey(token, bytes);
+            } else {
+                for (int click = 0; click < 3; click++)
+                    BPrivate::Headless::Click(token, where);
+            }
+            BPrivate::Headless::WaitForUpdate(token);
+            window->Lock();
+            worst[name] = std::max(worst[name], view->spent);
+            window->Unlock();
+        }
+    }
+    double slowest = 0;
+    for (const auto& [name, ms] : worst) {
+        state.counters[name + "_ms"] = ms;
+        slowest = std::max(slowest, ms);
+    }
+    state.counters["worst_ms"] = slowest;
+    Close(window);
+}
+BENCHMARK(TextViewFarCaret)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->ArgNames({"MB", "line_breaks"})
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->Args({8, 0});
+
+void TextViewOneParagraph(benchmark::State& state) {
+    const std::string text = Paragraphs(size_t(state.range(0)) * kMegabyte, false);
+    BTextView* view = MakeView();
+    BWindow* window = ShowWindow(view);
+    double first = 0, end = 0, worst = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        SetAndDraw(window, view, text);
+        first = std::max(first, MillisecondsSince(start));
+        window->Lock();
+        start = std::chrono::steady_clock::now();
+        view->ScrollToOffset(view->TextLength());
+        window->UpdateIfNeeded();
+        end = std::max(end, MillisecondsSince(start));
+        const float height = view->TextRect().Height();
+        window->Unlock();
+        for (float y : {height / 2, height / 2 - 14, height / 2 - 314, height / 4}) {
+            start = std::chrono::steady_clock::now();
+            ScrollAndDraw(window, view, y);
+            worst = std::max(worst, MillisecondsSince(start));
+        }
+    }
+    state.counters["first_ms"] = first;
+    state.counters["end_ms"] = end;
+    state.counters["worst_ms"] = std::max(worst, end);
+    Close(window);
+}
+BENCHMARK(TextViewOneParagraph)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(8);
 
 void TextViewTenThousandStyles(benchmark::State& state) {
     const std::string text = Paragraphs(kMegabyte);

@@ -1,6 +1,7 @@
 #include "lookup/DefinitionSplitter.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/Constants.h"
 #include "lookup/LookupHost.h"
@@ -93,10 +94,12 @@ bool DefinitionSplitter::TakeItem(GapText& list, int32 index) {
     BString reference;
     if (!FindReference(list, index, start, reference))
         return false;
-    fHost.definitions[index] = text;
+    BString& definition = fHost.definitions[index];
+    definition = std::move(text);
     fSearchPosition = textStart;
-    fDefinitionBytes += text.Length() + reference.Length();
-    std::printf("SplitDefs:\tDefinition %i follows:\n%s\n%s\n", int(index), text.String(), kRule);
+    fDefinitionBytes += definition.Length() + reference.Length();
+    std::printf("SplitDefs:\tDefinition %i follows:\n%s\n%s\n", int(index), definition.String(),
+                kRule);
     std::printf("SplitDefs:\tReference %i follows:\n%s\n%s\n", int(index), reference.String(),
                 kRule);
     FinishDefinition(index, reference);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "AppDefs.h"
 #include "Cursor.h"
@@ -63,7 +65,8 @@ DWindow* DTextView::MainWindow() const {
 
 void DTextView::SetDefinition(BString text) {
     SetText(text.String(), nullptr);
-    SyntaxColour(text);
+    // The colouring gets a copy of the text: this one, which is not needed after it.
+    SyntaxColour(std::move(text));
     LinkDefs();
 }
 
@@ -106,16 +109,17 @@ void DTextView::SyntaxColour(BString text) {
 void DTextView::LinkDefs() {
     DWindow* window = MainWindow();
     window->linkTable.clear();
-    const BString text(Text());
-    int32 from = 0;
+    // Colouring changes no text, so the view's own is read as it stands, not copied.
+    const std::string_view text(Text(), size_t(TextLength()));
+    size_t from = 0;
     for (int32 i = 0;; ++i) {
-        const int32 open = text.FindFirst('{', from);
-        if (open < 0)
+        const size_t openAt = text.find('{', from);
+        const size_t closeAt = text.find('}', openAt);
+        if (openAt == std::string_view::npos || closeAt == std::string_view::npos)
             break;
-        const int32 close = text.FindFirst('}', open);
-        if (close < 0)
-            break;
-        from = close;
+        from = closeAt;
+        const int32 open = int32(openAt);
+        const int32 close = int32(closeAt);
         if (window->colourResults) {
             const BFont plain = Zoomed(be_plain_font);
             SetFontAndColor(open + 1, close, &plain, B_FONT_ALL, &kLinkColour);

@@ -1,5 +1,7 @@
 // The main window's part in a lookup: the thread entries of a remote and a web lookup, the steps
 // the engine leaves to the window, and the window services the engine asks for.
+#include <utility>
+
 #include "Button.h"
 #include "TextControl.h"
 #include "library/XMLPrefs.h"
@@ -22,7 +24,7 @@ int32 DWindow::WebSearch(void* data) {
 }
 
 int32 DWindow::SplitDefinitions(BString reply) {
-    return DefinitionSplitter(*this).Split(reply);
+    return DefinitionSplitter(*this).Split(std::move(reply));
 }
 
 void DWindow::StripHTML(int32 i) {

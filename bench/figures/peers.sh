@@ -7,10 +7,16 @@
 #    (bench/figures/MemoryFloor.cpp);
 #  - from Return to the first text drawn and to the screen settled, looking up "house" at a
 #    private dictd serving Debian's WordNet, watched on the screen (bench/figures/
-#    WindowClock.cpp), beside GNOME Dictionary asking the same server;
+#    WindowClock.cpp), beside the best of GNOME Dictionary and GoldenDict asking the same
+#    server;
+#  - the same for a reply of 7.9 MB (one entry of a database built with dictfmt, served by the
+#    same dictd), beside GNOME Dictionary, and whether it settles within the aim of 100 ms;
 #  - one lookup through the engine beside the bare DICT exchange and Debian's dict client, the
 #    offline WordNet lookup beside dict with dictd, and DownloadFile of 100 MB beside curl
 #    (the benchmarks bench_LookupBench, bench_LocalDictionaryBench, bench_DownloadBench).
+# Started as root, the script runs the measured programs and their session bus as the user
+# nobody, with a home that user owns: no user starts a desktop program as root, and libX11
+# keeps its parsed Compose table (the input method's, read at every start) for other users only.
 # Each figure is one line "FIGURE name verbarium=V peer=P ratio=R aim=A ahead|behind" (ratio
 # V / P, lower is better; ahead when the ratio is at most the aim), and the last line counts
 # the figures ahead.
@@ -32,6 +38,8 @@ runs="${2:-7}"
 [ "$runs" -ge 7 ] || { echo "runs must be at least 7" >&2; exit 2; }
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
 tools=(xvfb xdotool dbus dictd dict dict-wn curl nginx g++ libx11-dev libxtst-dev libsdl2-dev libpango1.0-dev)
 peers=(gnome-dictionary goldendict)
 missing=()
@@ -70,7 +78,10 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>/d
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
-dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$work/bus" 5>"$work/bus.pid" \
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_CONFIG_HOME" "$HOME/.local/share" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+[ "${#as_user[@]}" -eq 0 ] || chown 65534:65534 "$XDG_RUNTIME_DIR"
+"${as_user[@]}" dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$work/bus" 5>"$work/bus.pid" \
     2>/dev/null
 pids+=("$(cat "$work/bus.pid")")
 DBUS_SESSION_BUS_ADDRESS="$(cat "$work/bus")"
@@ -86,15 +97,38 @@ database wn {
   data "/usr/share/dictd/wn.dict.dz"
   index "/usr/share/dictd/wn.index"
 }
+database big {
+  data "$work/big.dict"
+  index "$work/big.index"
+}
 EOF
+# One entry of 7.9 MB: lines of ten words in paragraphs, the headword among them. The reply,
+# with dictd's line ends, stays under the lookup's reply limit of 8 MiB.
+python3 - "$work/big.txt" <<'PYTHON'
+import random, sys
+random.seed(7)
+words = ("lexicon word river mountain language definition reference example quick "
+         "brown fox jumps over the lazy dog of a").split()
+lines, size = [":lexicon:"], 0
+while size < 7900000:
+    line = " ".join(random.choice(words) for _ in range(10))
+    lines.append(line)
+    size += len(line) + 1
+    if random.random() < 0.1:
+        lines.append("")
+        size += 1
+open(sys.argv[1], "w").write("\n".join(lines) + "\n")
+PYTHON
+dictfmt -j --utf8 -s "One large entry" -u file:big "$work/big" <"$work/big.txt" >/dev/null 2>&1
+chmod 644 "$work/big.dict" "$work/big.index"
 touch "$work/dictd.log" && chmod 666 "$work/dictd.log"
 chmod 644 "$work/dictd.conf"
-/usr/sbin/dictd -c "$work/dictd.conf" -p "$port" --listen-to 127.0.0.1 -d nodetach \
-    -L "$work/dictd.log" --pid-file "$work/dictd.pid" >/dev/null 2>&1 &
+# dictd builds an entry's reply on its stack: with the usual 8 MB limit its child dies of
+# SIGSEGV on the large entry, and the client sees the connection reset.
+(ulimit -s 65536 && exec /usr/sbin/dictd -c "$work/dictd.conf" -p "$port" --listen-to 127.0.0.1 \
+    -d nodetach -L "$work/dictd.log" --pid-file "$work/dictd.pid" >/dev/null 2>&1) &
 pids+=($!)
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_CONFIG_HOME" "$HOME/.local/share" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$top/data/Verbarium" "$XDG_CONFIG_HOME/Verbarium"
 cat >"$XDG_CONFIG_HOME/Verbarium.xml" <<EOF
 <LIBRARY>
@@ -120,6 +154,32 @@ EOF
 mkdir -p "$XDG_CONFIG_HOME/org.gnome.Dictionary"
 printf '[Dictionary Source]\nName=Default\nTransport=dictd\nHostname=127.0.0.1\nPort=%s\nDatabase=wn\n' \
     "$port" >"$XDG_CONFIG_HOME/org.gnome.Dictionary/default.desktop"
+# GoldenDict with the private server as its only dictionary: no dictionary folders, no
+# spelling dictionaries, no Wikipedia (its default), and no check for a new release.
+mkdir -p "$XDG_CONFIG_HOME/goldendict"
+cat >"$XDG_CONFIG_HOME/goldendict/config" <<EOF
+<config>
+ <paths/>
+ <hunspell dictionariesPath=""/>
+ <mediawikis/>
+ <websites/>
+ <dictservers>
+  <server id="0" name="WordNet" url="dict://127.0.0.1:$port" databases="wn" strategies="" icon="" enabled="1"/>
+ </dictservers>
+ <programs/>
+ <preferences>
+  <checkForNewReleases>0</checkForNewReleases>
+ </preferences>
+</config>
+EOF
+# A second home for the large reply: the same source and GNOME Dictionary's, on the database
+# of the large entry.
+big_home="$work/big-home"
+mkdir -p "$big_home/.config/org.gnome.Dictionary" "$big_home/.local/share"
+cp "$XDG_CONFIG_HOME/Verbarium" "$big_home/.config/Verbarium"
+sed 's/DEFINE wn /DEFINE big /' "$XDG_CONFIG_HOME/Verbarium.xml" >"$big_home/.config/Verbarium.xml"
+sed 's/^Database=wn$/Database=big/' "$XDG_CONFIG_HOME/org.gnome.Dictionary/default.desktop" \
+    >"$big_home/.config/org.gnome.Dictionary/default.desktop"
 for _ in $(seq 100); do
     python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
     sleep 0.05
@@ -134,14 +194,17 @@ stop() {
 memory() { awk -v key="$2" '$1 == key ":" { print $2 / 1024 }' "/proc/$1/smaps_rollup"; }
 
 declare -A value
+# The word that measure looks up.
+word=house
 # measure <key> <title> <lookup areas or ""> <command...>: one warm-up start, then $runs
-# measured ones; value[key.start|rss|pss|text|settled] become the medians.
+# measured ones; value[key.start|rss|pss|text|settled] become the medians. A lookup that shows
+# no text within windowclock's 20 s ends the lookups of that key: value[key.timeout] is set.
 measure() {
     local key="$1" title="$2" areas="$3"
     shift 3
     : >"$work/start" && : >"$work/rss" && : >"$work/pss" && : >"$work/text" && : >"$work/settled"
     for run in $(seq 0 "$runs"); do
-        read -r ms pid window < <("$clock" launch "$title" "$@")
+        read -r ms pid window < <("${as_user[@]}" "$clock" launch "$title" "$@")
         sleep 2
         if [ "$run" -gt 0 ]; then
             echo "$ms" >>"$work/start"
@@ -149,11 +212,13 @@ measure() {
             memory "$pid" Pss >>"$work/pss"
         fi
         if [ -n "$areas" ]; then
-            xdotool windowfocus --sync "$window" type --delay 0 house
+            xdotool windowfocus --sync "$window" type --delay 0 "$word"
             sleep 0.3
             # shellcheck disable=SC2086
-            read -r _ text settled < <("$clock" lookup "$window" $areas)
-            if [ "$run" -gt 0 ]; then
+            if ! read -r _ text settled < <("$clock" lookup "$window" $areas); then
+                value[$key.timeout]=yes
+                areas=""
+            elif [ "$run" -gt 0 ]; then
                 echo "$text" >>"$work/text"
                 echo "$settled" >>"$work/settled"
             fi
@@ -192,6 +257,7 @@ best() {
     echo "$best"
 }
 
+[ "${#as_user[@]}" -eq 0 ] || chown -R 65534:65534 "$HOME" "$big_home"
 echo "Figures on $DISPLAY, medians of $runs runs after one warm-up run"
 # Window areas for the lookup watch: the first text line, then the whole window grown.
 measure verbarium Verbarium "2 110 300 14 0 0 380 334" "$build/verbarium"
@@ -200,8 +266,27 @@ if command -v gnome-dictionary >/dev/null; then
     measure gnome Dictionary "10 55 300 30 0 0 600 400" gnome-dictionary
 fi
 if command -v goldendict >/dev/null; then
-    measure goldendict GoldenDict "" goldendict
+    # The start of the article's heading: blank on the welcome page the idle window shows
+    # (left of its centred title), and left of the completion list that typing opens.
+    measure goldendict GoldenDict "14 118 66 18 0 0 653 538" goldendict
 fi
+# The large reply, in its own home.
+export HOME="$big_home" XDG_CONFIG_HOME="$big_home/.config"
+word=lexicon
+measure big Verbarium "2 110 300 14 0 0 380 334" "$build/verbarium"
+if command -v gnome-dictionary >/dev/null; then
+    measure gnome_big Dictionary "10 55 300 30 0 0 600 400" gnome-dictionary
+fi
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+word=house
+# Each program's medians, which name the best peer of each figure below.
+for key in verbarium floor gnome goldendict big gnome_big; do
+    line=""
+    for kind in start rss pss text settled; do
+        [ -z "${value[$key.$kind]:-}" ] || line+=" $kind=${value[$key.$kind]}"
+    done
+    [ -z "$line" ] || echo "MEDIANS $key$line"
+done
 
 # The engine's figures: medians of the benchmarks' repetitions.
 bench_median() { # <benchmark binary> <filter> <name> <field>
@@ -229,13 +314,34 @@ for kind in start rss pss; do
 done
 figure rss_floor "${value[verbarium.rss]}" "${value[floor.rss]}" 1.2
 figure pss_floor "${value[verbarium.pss]}" "${value[floor.pss]}" 1.2
-figure first_text "${value[verbarium.text]}" "${value[gnome.text]:-absent}" 1
-figure settled "${value[verbarium.settled]}" "${value[gnome.settled]:-absent}" 0.5
+figure first_text "${value[verbarium.text]}" \
+    "$(best "${value[gnome.text]:-}" "${value[goldendict.text]:-}")" 1
+figure settled "${value[verbarium.settled]}" \
+    "$(best "${value[gnome.settled]:-}" "${value[goldendict.settled]:-}")" 0.5
+# A lookup of the large reply in ms; windowclock's bound of 20 s when it showed no text in
+# time (the real time is longer), "absent" when not measured.
+big_figure() { # <key> <text|settled>
+    if [ -n "${value[$1.timeout]:-}" ]; then
+        echo 20000
+    else
+        echo "${value[$1.$2]:-absent}"
+    fi
+}
+for kind in text settled; do
+    [ "$(big_figure big $kind)" != absent ] || continue
+    figure "big_reply_$kind" "$(big_figure big $kind)" "$(big_figure gnome_big $kind)" 0.5
+done
+awk -v v="$(big_figure big settled)" \
+    'BEGIN { printf "AIM big_reply_settled verbarium=%s aim=100 %s\n", v, (v != "absent" && v <= 100) ? "met" : "missed" }'
+[ -z "${value[gnome_big.timeout]:-}" ] ||
+    echo "(GNOME Dictionary showed no text of the large reply within 20 s: its figure is that bound)"
+[ -z "${value[big.timeout]:-}" ] ||
+    echo "(Verbarium showed no text of the large reply within 20 s: its figure is that bound)"
 figure lookup_vs_dict "$exchange" "$client" 1
 figure lookup_vs_raw_exchange "$exchange" "$raw" 1.5
 figure offline_lookup_vs_dictd "$(awk -v s="$offline" 'BEGIN { print s * 1000 }')" \
     "$(awk -v s="$dictd" 'BEGIN { print s * 1000 }')" 0.1
 figure download_100MB "$(awk -v r="$ours" 'BEGIN { printf "%.1f", 100000 / r }')" \
     "$(awk -v r="$curl" 'BEGIN { printf "%.1f", 100000 / r }')" 1
-echo "(start, first_text, settled and the lookups in ms; memory in MB; download_100MB in ms per 100 MB)"
+echo "(start, first_text, settled, big_reply_* and the lookups in ms; memory in MB; download_100MB in ms per 100 MB)"
 echo "$ahead of $count figures ahead"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "InterfaceDefs.h"
 #include "View.h"
@@ -96,24 +97,69 @@ void DrawArrow(BView* view, BRect rect, Direction direction, rgb_color color) {
     view->SetHighColor(high);
 }
 
+namespace {
+
+// Bytes of a label measured first; a status line or a menu label is far shorter.
+constexpr int32 kFirstMeasure = 128;
+
+// The start of the character that holds byte at: a UTF-8 continuation byte is never a cut.
+int32 CharacterStart(const char* text, int32 at) {
+    while (at > 0 && (static_cast<uint8>(text[at]) & 0xC0) == 0x80)
+        at--;
+    return at;
+}
+
+int32 NextCharacter(const char* text, int32 at, int32 length) {
+    do
+        at++;
+    while (at < length && (static_cast<uint8>(text[at]) & 0xC0) == 0x80);
+    return at;
+}
+
+// The first length bytes of the label without the blanks before the cut, and "...".
+BString ShortenedLabel(const char* label, int32 length) {
+    while (length > 0 && label[length - 1] == ' ')
+        length--;
+    BString shown(label, length);
+    shown << "...";
+    return shown;
+}
+
+} // namespace
+
+// A longer start of a label is never narrower, so only a start as wide as the room needs
+// measuring, and the cut is found by halving: a label of thousands of characters (the
+// receiving progress of a large reply) costs a few short measurements, not one layout of
+// its whole length for every character cut.
 BString FittedLabel(const BView* view, const char* label, float width) {
-    BString text(label);
-    if (view->StringWidth(text.String()) <= width)
-        return text;
-    while (text.Length() > 0) {
-        int32 end = text.Length() - 1;
-        // Step back over UTF-8 continuation bytes so that no character is cut in half.
-        while (end > 0 && (static_cast<uint8>(text.ByteAt(end)) & 0xC0) == 0x80)
-            end--;
-        text.Truncate(end);
-        while (text.Length() > 0 && text.ByteAt(text.Length() - 1) == ' ')
-            text.Truncate(text.Length() - 1);
-        BString shown(text);
-        shown << "...";
-        if (view->StringWidth(shown.String()) <= width)
-            return shown;
+    if (label == nullptr)
+        label = "";
+    const int32 length = static_cast<int32>(strlen(label));
+    int32 wide = 0;
+    for (;;) {
+        const int32 next = std::min(length, std::max(kFirstMeasure, wide * 2));
+        // Inside a run of stray continuation bytes there is no character start to go back to.
+        const int32 start = CharacterStart(label, next);
+        wide = start > wide ? start : next;
+        if (view->StringWidth(label, wide) > width)
+            break;
+        if (wide == length)
+            return BString(label);
     }
-    return text;
+    // The longest cut before the end whose shortened label fits.
+    int32 low = 0;
+    int32 high = wide < length ? wide : CharacterStart(label, length - 1);
+    int32 fitting = -1;
+    while (low <= high) {
+        const int32 cut = std::max(low, CharacterStart(label, low + (high - low) / 2));
+        if (view->StringWidth(ShortenedLabel(label, cut).String()) <= width) {
+            fitting = cut;
+            low = NextCharacter(label, cut, length);
+        } else {
+            high = cut - 1;
+        }
+    }
+    return fitting >= 0 ? ShortenedLabel(label, fitting) : BString();
 }
 
 } // namespace BPrivate

@@ -12,6 +12,8 @@ namespace {
 
 // Wrapped paragraphs longer than this are laid out in pieces (see the header).
 const int32 kMaxPieceLength = 2048;
+// How many lead-ins a guessed line start may try to meet the guess after it.
+const int32 kLeadInAttempts = 12;
 
 float FromPango(int value) {
     return float(value) / PANGO_SCALE;
@@ -77,6 +79,7 @@ void TextLayout::SetWidth(float width) {
 
 void TextLayout::Reset() {
     fEstimatedCharWidth = 0;
+    fShownAnchor = -1;
     fBlocks = Paragraphs(0, fModel.Length());
     fPrefix = 0;
     SumHeights();
@@ -152,6 +155,7 @@ void TextLayout::TextChanged(int32 offset, int32 removed, int32 inserted) {
         SumHeights();
     }
     fPrefix = std::min(fPrefix, first);
+    fShownAnchor = -1;
 }
 
 PangoAttrList* TextLayout::StyleAttributes(int32 start, int32 end) const {
@@ -191,39 +195,66 @@ std::vector<TextLayout::Line> TextLayout::Lines(PangoLayout* layout) {
     return lines;
 }
 
+PangoLayout* TextLayout::NewLayout(int32 start, int32 end) const {
+    PangoLayout* layout = pango_layout_new(fContext);
+    PangoFontDescription* base = CreateFontDescription(fModel.StyleAt(start).font);
+    pango_layout_set_font_description(layout, base);
+    pango_font_description_free(base);
+    if (fWidth > 0) {
+        pango_layout_set_width(layout, int(fWidth * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    PangoAttrList* attributes = StyleAttributes(start, end);
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+    std::string text =
+        ShapeableText(std::string_view(fModel.Text()).substr(size_t(start), size_t(end - start)));
+    pango_layout_set_text(layout, text.data(), int(text.size()));
+    return layout;
+}
+
+int32 TextLayout::CharacterStart(int32 offset) const {
+    while (offset > 0 && offset < fModel.Length() && (fModel.ByteAt(offset) & 0xC0) == 0x80)
+        offset--;
+    return offset;
+}
+
+// A block that ends inside its paragraph is followed by one that starts at a guessed line
+// start (see SplitFar). The block is laid out on past its end, and its end is kept when a
+// line starts there; otherwise the blocks laid out from the guess are given up, and the block
+// reaches as far as they did.
 void TextLayout::LayOut(size_t index) {
     Block& block = fBlocks[index];
     if (block.layout)
         return;
     TextLock lock;
-    const bool wraps = fWidth > 0;
-    const bool piece = wraps && block.end - block.start > kMaxPieceLength;
+    const float bottom = Top(index) + block.height;
+    const bool movesShown = MovesShownText(index);
+    const bool piece = fWidth > 0 && block.end - block.start > kMaxPieceLength;
+    const bool guessedEnd = !piece && !IsParagraphEnd(block);
     int32 layoutEnd = block.end;
     if (piece) {
-        layoutEnd = block.start + kMaxPieceLength;
-        // Do not cut a character in two.
-        while (layoutEnd > block.start && (fModel.ByteAt(layoutEnd) & 0xC0) == 0x80)
-            layoutEnd--;
+        layoutEnd = CharacterStart(block.start + kMaxPieceLength);
+    } else if (guessedEnd) {
+        const int32 limit = CharacterStart(std::min(block.end + kMaxPieceLength, fModel.Length()));
+        const char* text = fModel.Text().data();
+        const void* newline = std::memchr(text + block.end, '\n', size_t(limit - block.end));
+        layoutEnd = newline ? int32(static_cast<const char*>(newline) - text) : limit;
     }
+    block.layout.reset(NewLayout(block.start, layoutEnd));
+    block.lines = Lines(block.layout.get());
 
-    PangoLayout* layout = pango_layout_new(fContext);
-    block.layout.reset(layout);
-    PangoFontDescription* base = CreateFontDescription(fModel.StyleAt(block.start).font);
-    pango_layout_set_font_description(layout, base);
-    pango_font_description_free(base);
-    if (wraps) {
-        pango_layout_set_width(layout, int(fWidth * PANGO_SCALE));
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    if (guessedEnd) {
+        auto at = std::find_if(block.lines.begin(), block.lines.end(), [&](const Line& line) {
+            return block.start + line.start >= block.end;
+        });
+        if (at == block.lines.end() || block.start + at->start != block.end) {
+            GiveUpGuess(index);
+            LayOut(index);
+            return;
+        }
+        block.lines.erase(at, block.lines.end());
     }
-    PangoAttrList* attributes = StyleAttributes(block.start, layoutEnd);
-    pango_layout_set_attributes(layout, attributes);
-    pango_attr_list_unref(attributes);
-    std::string text =
-        ShapeableText(std::string_view(fModel.Text())
-                          .substr(size_t(block.start), size_t(layoutEnd - block.start)));
-    pango_layout_set_text(layout, text.data(), int(text.size()));
-    block.lines = Lines(layout);
-
     if (piece) {
         // The last line may be cut short by the piece's end: it starts the next piece.
         int32 cut = layoutEnd;
@@ -231,9 +262,9 @@ void TextLayout::LayOut(size_t index) {
             cut = block.start + block.lines.back().start;
             block.lines.pop_back();
         }
-        int32 paragraphEnd = block.end;
+        const int32 end = block.end;
         block.end = cut;
-        Block rest{cut, paragraphEnd, nullptr, {}};
+        Block rest{cut, end, nullptr, {}};
         rest.height = Estimate(rest);
         fBlocks.insert(fBlocks.begin() + index + 1, std::move(rest));
     }
@@ -246,6 +277,109 @@ void TextLayout::LayOut(size_t index) {
     } else {
         SetHeight(index, height);
     }
+    if (movesShown) {
+        // The block's old end: after the rest of a piece, if it was cut into one.
+        const float moved = float(fHeights.Before(index + (piece ? 2 : 1))) - bottom;
+        fShownTop += moved;
+        fShownShift += moved;
+    }
+}
+
+void TextLayout::GiveUpGuess(size_t index) {
+    // The blocks laid out from the guess run on to the first block that is not laid out (the
+    // rest before the next guess), or to the paragraph's end.
+    size_t last = index + 1;
+    while (last + 1 < fBlocks.size() && fBlocks[last].layout && !IsParagraphEnd(fBlocks[last]))
+        last++;
+    Block& block = fBlocks[index];
+    block.layout.reset();
+    block.lines.clear();
+    block.end = fBlocks[last].end;
+    // The heights stay as they were, so nothing after the blocks moves.
+    block.height = float(fHeights.Before(last + 1) - fHeights.Before(index));
+    fBlocks.erase(fBlocks.begin() + index + 1, fBlocks.begin() + last + 1);
+    SumHeights();
+    fGuessesGivenUp++;
+}
+
+// The last line start at or before offset in lines laid out from a kilobyte of lead-in (see the
+// header). Just before a guessed line start the lead-in is moved back a little at a time until
+// its lines also start one there, so that lines guessed from both meet without a seam: text
+// repeating itself may otherwise keep lines broken at other places from different lead-ins.
+int32 TextLayout::GuessLineStart(const Block& block, int32 offset) const {
+    TextLock lock;
+    const bool beforeGuess = !IsParagraphEnd(block) && block.end - offset < kMaxPieceLength;
+    const int32 to = CharacterStart(beforeGuess ? std::min(block.end + 64, fModel.Length())
+                                                : std::min(offset + 64, block.end));
+    int32 first = -1;
+    for (int32 attempt = 0; attempt < (beforeGuess ? kLeadInAttempts : 1); attempt++) {
+        const int32 from = CharacterStart(offset - kMaxPieceLength / 2 - attempt * 41);
+        std::unique_ptr<PangoLayout, LayoutDeleter> layout(NewLayout(from, to));
+        int32 guess = from;
+        bool meetsGuess = false;
+        for (const Line& line : Lines(layout.get())) {
+            const int32 start = from + line.start;
+            if (start <= offset)
+                guess = start;
+            meetsGuess = meetsGuess || start == block.end;
+        }
+        if (!beforeGuess || meetsGuess)
+            return guess;
+        if (first < 0)
+            first = guess;
+    }
+    return first;
+}
+
+void TextLayout::SplitFar(size_t index, int32 offset) {
+    Block& block = fBlocks[index];
+    if (block.layout || fWidth <= 0 || offset - block.start <= 2 * kMaxPieceLength)
+        return;
+    const int32 guess = GuessLineStart(block, offset);
+    if (guess <= block.start || guess >= block.end)
+        return;
+    // The estimate is shared out by length, so that nothing after the block moves.
+    const float share = float(double(guess - block.start) / double(block.end - block.start));
+    Block after{guess, block.end, nullptr, {}};
+    after.height = block.height * (1 - share);
+    block.end = guess;
+    block.height *= share;
+    fBlocks.insert(fBlocks.begin() + index + 1, std::move(after));
+    SumHeights();
+}
+
+bool TextLayout::MovesShownText(size_t index) const {
+    const Block& block = fBlocks[index];
+    return Top(index) + block.height <= fShownTop ||
+           (fShownAnchor >= 0 && block.start < fShownAnchor);
+}
+
+int32 TextLayout::FirstLaidOutShown() const {
+    const float bottom = fShownTop + fShownHeight;
+    for (size_t i = fHeights.IndexAt(std::max(fShownTop, 0.0f));
+         i < fBlocks.size() && Top(i) < bottom; i++) {
+        if (fBlocks[i].layout)
+            return fBlocks[i].start;
+    }
+    return -1;
+}
+
+float TextLayout::Show(float top, float height) {
+    fShownTop = top;
+    fShownHeight = height;
+    fShownAnchor = FirstLaidOutShown();
+    while (true) {
+        size_t index = std::min(fHeights.IndexAt(std::max(fShownTop, 0.0f)), fBlocks.size() - 1);
+        while (index < fBlocks.size() && fBlocks[index].layout &&
+               Top(index) < fShownTop + fShownHeight)
+            index++;
+        if (index == fBlocks.size() || Top(index) >= fShownTop + fShownHeight)
+            break;
+        BlockAtY(std::max(Top(index), fShownTop));
+    }
+    fShownAnchor = FirstLaidOutShown();
+    fShownShift = 0;
+    return fShownTop;
 }
 
 bool TextLayout::ExtendPrefix() {
@@ -276,24 +410,32 @@ size_t TextLayout::BlockAtLine(int32 line) {
 
 // A block found by position is laid out, which may change its height (or cut it into pieces)
 // and with it where the blocks after it lie, but not where it starts: so the search is made
-// again until it ends at a laid-out block.
+// again until it ends at a laid-out block. Far into a long block, the block is first cut
+// where the position falls, by the share of its estimated height.
 size_t TextLayout::BlockAtY(float y) {
     while (true) {
-        const size_t index = std::min(fHeights.IndexAt(std::max(y, 0.0f)), fBlocks.size() - 1);
-        if (fBlocks[index].layout)
+        size_t index = std::min(fHeights.IndexAt(std::max(y, 0.0f)), fBlocks.size() - 1);
+        const Block& block = fBlocks[index];
+        if (block.layout)
             return index;
-        LayOut(index);
+        const double share = std::clamp(double(y - Top(index)) / block.height, 0.0, 1.0);
+        SplitFar(index, block.start + int32(share * (block.end - block.start)));
+        LayOut(std::min(fHeights.IndexAt(std::max(y, 0.0f)), fBlocks.size() - 1));
     }
 }
 
 size_t TextLayout::BlockAtOffset(int32 offset) {
-    while (true) {
+    auto find = [&] {
         auto after = std::upper_bound(fBlocks.begin(), fBlocks.end(), offset,
                                       [](int32 value, const Block& b) { return value < b.start; });
-        const size_t index = size_t(std::max(after - fBlocks.begin() - 1, std::ptrdiff_t(0)));
+        return size_t(std::max(after - fBlocks.begin() - 1, std::ptrdiff_t(0)));
+    };
+    while (true) {
+        const size_t index = find();
         if (fBlocks[index].layout)
             return index;
-        LayOut(index);
+        SplitFar(index, offset);
+        LayOut(find());
     }
 }
 
@@ -320,26 +462,23 @@ int32 TextLayout::CountLines() {
     return last.firstLine + int32(last.lines.size());
 }
 
+// Laying out the blocks before the one asked about may cut them into pieces, moving its index:
+// so the prefix grows until it holds the block, found again after each step.
 int32 TextLayout::LineAt(int32 offset) {
     offset = std::clamp(offset, int32(0), fModel.Length());
-    const Block& block = fBlocks[CountLinesThrough(BlockAtOffset(offset))];
+    while (fPrefix < fBlocks.size() && fBlocks[fPrefix].start <= offset)
+        ExtendPrefix();
+    const Block& block = fBlocks[BlockAtOffset(offset)];
     return block.firstLine + int32(LineInBlockAtOffset(block, offset));
 }
 
 int32 TextLayout::LineAt(float y) {
-    // Laying out the blocks before the one found moves it: found again until it stays.
     size_t index = BlockAtY(y);
     while (index >= fPrefix) {
-        CountLinesThrough(index);
+        ExtendPrefix();
         index = BlockAtY(y);
     }
     return fBlocks[index].firstLine + int32(LineInBlockAtY(fBlocks[index], y - Top(index)));
-}
-
-size_t TextLayout::CountLinesThrough(size_t index) {
-    while (fPrefix <= index && ExtendPrefix()) {
-    }
-    return index;
 }
 
 int32 TextLayout::LineStart(int32 line) {
@@ -365,6 +504,47 @@ float TextLayout::LineHeight(int32 line) {
     const Block& block = fBlocks[BlockAtLine(line)];
     size_t index = size_t(std::clamp(line - block.firstLine, 0, int32(block.lines.size()) - 1));
     return block.lines[index].height;
+}
+
+int32 TextLayout::LineStartAt(int32 offset) {
+    offset = std::clamp(offset, int32(0), fModel.Length());
+    const Block& block = fBlocks[BlockAtOffset(offset)];
+    return block.start + block.lines[LineInBlockAtOffset(block, offset)].start;
+}
+
+int32 TextLayout::LineEndAt(int32 offset) {
+    offset = std::clamp(offset, int32(0), fModel.Length());
+    const Block& block = fBlocks[BlockAtOffset(offset)];
+    return LineEndInBlock(block, LineInBlockAtOffset(block, offset));
+}
+
+// Walks from block to block, each found by an offset in it, since laying one out may cut it
+// into pieces and so move the indices of the blocks after it. A guessed line start given up on
+// the way changes the lines walked over, so the walk starts again.
+bool TextLayout::LineAway(int32 offset, int32 lines, float* top, float* height) {
+    offset = std::clamp(offset, int32(0), fModel.Length());
+    const uint32 givenUp = fGuessesGivenUp;
+    size_t index = BlockAtOffset(offset);
+    for (int32 target = int32(LineInBlockAtOffset(fBlocks[index], offset)) + lines;;) {
+        if (fGuessesGivenUp != givenUp)
+            return LineAway(offset, lines, top, height);
+        const Block& block = fBlocks[index];
+        if (target >= int32(block.lines.size())) {
+            if (index + 1 == fBlocks.size())
+                return false;
+            target -= int32(block.lines.size());
+            index = BlockAtOffset(fBlocks[index + 1].start);
+        } else if (target < 0) {
+            if (block.start == 0)
+                return false;
+            index = BlockAtOffset(block.start - 1);
+            target += int32(fBlocks[index].lines.size());
+        } else {
+            *top = Top(index) + block.lines[size_t(target)].top;
+            *height = block.lines[size_t(target)].height;
+            return true;
+        }
+    }
 }
 
 float TextLayout::Height() {

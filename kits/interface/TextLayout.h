@@ -3,12 +3,20 @@
 // Shaping a long text in one pango layout takes seconds, so the text is cut into blocks, one
 // per paragraph, and each block is laid out only when a question reaches it: drawing any
 // screen of a long text lays out the paragraphs it shows and nothing else. Wrapped paragraphs
-// longer than a few kilobytes are laid out in pieces that end at a line start, so a single
-// huge paragraph is no slower. A block that is not laid out has an estimated height, and a
-// block lies below the heights, exact or estimated, of the blocks before it (kept in a tree of
-// sums, so that finding the block at a height or the top of a block takes logarithmic time):
-// a question by position or offset lays out only the block it finds. Line numbers are exact:
-// a question by line lays out every block before the line.
+// longer than a few kilobytes are laid out in pieces that end at a line start. A question far
+// into a long paragraph does not lay out all of it before: the paragraph is cut at a line
+// start guessed from a kilobyte of lead-in (lines laid out from anywhere soon break where the
+// paragraph's lines break), and the guess is checked when the piece before it is laid out;
+// a wrong one is given up, and the lines after it are laid out again from there. A block that is
+// not laid out has an estimated height, and a block lies below the heights, exact or estimated, of
+// the blocks before it (kept in a tree of sums, so that finding the block at a height or the top of
+// a block takes logarithmic time): a question by position or offset lays out only the block it
+// finds, and so does a question about the line showing an offset or the lines near it. Line numbers
+// are exact: a question by line number lays out every block before the line.
+//
+// A view shows the text from a top (see Show). When a block above that top, or one before the
+// first laid-out text that the view shows, gets its real height in place of the estimate, the
+// top moves by the difference: the text shown stays where it is.
 //
 // Coordinates are those of the text: (0, 0) is the left top of the first line. Offsets are
 // the model's byte offsets; a byte that is not valid UTF-8 is shaped as one placeholder
@@ -59,6 +67,19 @@ public:
     float LineTop(int32 line);
     float LineHeight(int32 line);
 
+    // The first offset of the line showing offset, and the offset after its last byte.
+    int32 LineStartAt(int32 offset);
+    int32 LineEndAt(int32 offset);
+    // The top and height of the line `lines` lines below the line showing offset (above it
+    // for a negative count); false when that is past the first or the last line.
+    bool LineAway(int32 offset, int32 lines, float* top, float* height);
+
+    // Lays out what a view of height shows from top and returns the top that keeps the text
+    // it showed where it was (see the header).
+    float Show(float top, float height);
+    // How far the shown top has moved since the last Show, as blocks above it were laid out.
+    float ShownShift() const { return fShownShift; }
+
     // The height of all lines; lays out the whole text.
     float Height();
     // The height with the paragraphs not laid out yet estimated; cheap.
@@ -89,17 +110,30 @@ private:
     // The style runs over [start, end) as pango attributes, relative to start.
     PangoAttrList* StyleAttributes(int32 start, int32 end) const;
     static std::vector<Line> Lines(PangoLayout* layout);
+    PangoLayout* NewLayout(int32 start, int32 end) const;
+    // The offset, or the start of the character it falls in.
+    int32 CharacterStart(int32 offset) const;
     void LayOut(size_t index);
+    // The line start guessed after the block at index was wrong: the block takes over the
+    // blocks laid out from it, not laid out itself.
+    void GiveUpGuess(size_t index);
+    // Cuts a long block that is not laid out at a guessed line start near offset, when offset
+    // lies far into it, so that the text there is laid out without what comes before it.
+    void SplitFar(size_t index, int32 offset);
+    int32 GuessLineStart(const Block& block, int32 offset) const;
     bool ExtendPrefix();
     size_t BlockAtLine(int32 line);
     size_t BlockAtY(float y);
     size_t BlockAtOffset(int32 offset);
-    // Lays out the blocks up to index, so that its first line is known; returns index.
-    size_t CountLinesThrough(size_t index);
     size_t LineInBlockAtY(const Block& block, float y) const;
     size_t LineInBlockAtOffset(const Block& block, int32 offset) const;
     int32 LineEndInBlock(const Block& block, size_t line) const;
     float Estimate(const Block& block);
+    // Whether laying out the block at index moves the text that the view shows: the block
+    // lies above the view, or before the laid-out text it showed.
+    bool MovesShownText(size_t index) const;
+    // The start of the first laid-out block that the view shows, -1 for none.
+    int32 FirstLaidOutShown() const;
     void DrawSelection(cairo_t* cr, const Block& block, float top, size_t line,
                        int32 selectionStart, int32 selectionEnd, rgb_color highlight) const;
 
@@ -114,6 +148,14 @@ private:
     // Average character width and line height for estimates; measured when first needed.
     float fEstimatedCharWidth = 0;
     float fEstimatedLineHeight = 0;
+    // The view's top and height as last shown, and how far the top has moved since.
+    float fShownTop = 0;
+    float fShownHeight = 0;
+    float fShownShift = 0;
+    // The start of the first laid-out block the view showed when last shown, -1 for none.
+    int32 fShownAnchor = -1;
+    // Counts the guessed line starts given up (see LayOut).
+    uint32 fGuessesGivenUp = 0;
 };
 
 } // namespace BPrivate

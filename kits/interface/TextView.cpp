@@ -372,14 +372,11 @@ int32 BTextView::PreviousOffset(int32 offset) const {
 }
 
 int32 BTextView::LineOffset(int32 offset, int32 lines) const {
-    int32 target = LineAt(offset) + lines;
-    if (target < 0)
-        return 0;
-    float top = fLayout->LineTop(target);
-    if (fLayout->LineAt(top) < target)
-        return TextLength();
+    float top = 0, height = 0;
+    if (!fLayout->LineAway(offset, lines, &top, &height))
+        return lines < 0 ? 0 : TextLength();
     BPoint point = PointAt(offset);
-    point.y = fTextRect.top + top + fLayout->LineHeight(target) / 2;
+    point.y = fTextRect.top + top + height / 2;
     return OffsetAt(point);
 }
 
@@ -433,7 +430,21 @@ void BTextView::ScrollTextBy(float dy) {
         ScrollTo(bounds.left, top);
 }
 
+void BTextView::ScrollTo(BPoint where) {
+    where.y = fTextRect.top + fLayout->Show(where.y - fTextRect.top, Bounds().Height() + 1);
+    BView::ScrollTo(where);
+    if (BScrollBar* bar = VerticalScrollBar(); bar && bar->Value() != where.y)
+        bar->SetValue(where.y);
+}
+
+void BTextView::FollowShownText() {
+    if (const float shift = fLayout->ShownShift(); shift != 0)
+        ScrollTo(Bounds().left, Bounds().top + shift);
+}
+
 void BTextView::ScrollToPoint(BPoint point, float height) {
+    // Finding the point may have laid out text above the view, moving what it shows.
+    FollowShownText();
     BRect bounds = Bounds();
     float x = bounds.left;
     float y = bounds.top;
@@ -455,8 +466,6 @@ void BTextView::ScrollToPoint(BPoint point, float height) {
     // Finding the point may have laid out more text: the bar's range must reach it.
     UpdateScrollBar();
     ScrollTo(x, y);
-    if (BScrollBar* bar = VerticalScrollBar())
-        bar->SetValue(y);
 }
 
 void BTextView::ScrollToOffset(int32 offset) {
@@ -613,9 +622,8 @@ void BTextView::MouseDown(BPoint where) {
         WordAt(offset, &start, &end);
         fTracking = 2;
     } else if (clicks >= 3) {
-        int32 line = LineAt(offset);
-        start = OffsetAt(line);
-        end = fLayout->LineEnd(line);
+        start = fLayout->LineStartAt(offset);
+        end = fLayout->LineEndAt(offset);
         fTracking = 0;
     } else {
         if (CurrentModifiers() & B_SHIFT_KEY)
@@ -705,10 +713,10 @@ void BTextView::KeyDown(const char* bytes, int32 numBytes) {
         break;
     }
     case B_HOME:
-        MoveCaret(OffsetAt(LineAt(moving)), extend);
+        MoveCaret(fLayout->LineStartAt(moving), extend);
         break;
     case B_END:
-        MoveCaret(fLayout->LineEnd(LineAt(moving)), extend);
+        MoveCaret(fLayout->LineEndAt(moving), extend);
         break;
     default:
         if (uint8(bytes[0]) < B_SPACE && bytes[0] != B_TAB && bytes[0] != B_RETURN)

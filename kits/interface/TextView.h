@@ -100,6 +100,10 @@ public:
     void SelectAll();
     void GetSelection(int32* start, int32* end) const;
 
+    // Lays out what the view shows there first; where that replaces estimated heights above
+    // the text it already showed, the position moves with that text (see TextLayout.h).
+    void ScrollTo(BPoint where) override;
+    using BView::ScrollTo;
     void ScrollToOffset(int32 offset);
     void ScrollToSelection();
 
@@ -138,6 +142,8 @@ private:
     void ClaimPrimarySelection();
     void PastePrimarySelection(int32 offset);
     void SelectAllByUser();
+    // Scrolls with the text shown where laying out text above the view has moved it.
+    void FollowShownText();
     void ScrollToPoint(BPoint point, float height);
     void ScrollTextBy(float dy);
     bool ScrollByKey(char key);

@@ -23,6 +23,7 @@
 
 #include <SDL.h>
 
+#include "ComposeCache.h"
 #include "CursorShape.h"
 #include "DisplayScale.h"
 #include "DisplayServer.h"
@@ -230,6 +231,8 @@ void SdlDisplay::Start() {
     fDrivers = DisplayDrivers();
     if (fDrivers.empty())
         FailToOpen(": neither DISPLAY nor WAYLAND_DISPLAY is set");
+    if (fDrivers.find("x11") != std::string::npos)
+        OfferComposeCache();
     fThread = std::thread([this] { Run(); });
 }
 

@@ -1,5 +1,6 @@
 #include "String.h"
 
+#include <bit>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +47,64 @@ size_t FindFoldedKmp(std::string_view haystack, std::string_view needle, size_t 
     return std::string_view::npos;
 }
 
+// Needles up to this long are compared directly at each candidate position, so the work per
+// position stays bounded by it and the search linear in the haystack.
+constexpr size_t kShortNeedle = 16;
+
+bool MatchesFolded(const char* text, std::string_view needle) {
+    for (size_t k = 0; k < needle.size(); ++k) {
+        if (Fold(text[k]) != Fold(needle[k]))
+            return false;
+    }
+    return true;
+}
+
+// Sixteen bytes at a time: a position is a candidate when its byte and the byte where the
+// needle would end both match, folded; only candidates are compared in full. A reply of
+// megabytes is searched many times over (markers, the searched word), at memory speed rather
+// than a byte at a time.
+using Block = unsigned char __attribute__((vector_size(16)));
+constexpr size_t kBlock = sizeof(Block);
+
+inline Block LoadFolded(const char* at) {
+    Block bytes;
+    std::memcpy(&bytes, at, kBlock);
+    const Block upper = reinterpret_cast<Block>((bytes >= 'A') & (bytes <= 'Z'));
+    return bytes + (upper & 0x20);
+}
+
+size_t FindShortFolded(std::string_view haystack, std::string_view needle, size_t from) {
+    const char* text = haystack.data();
+    const size_t m = needle.size();
+    const size_t last = haystack.size() - m;
+    const Block first = Block{} + Fold(needle[0]);
+    const Block end = Block{} + Fold(needle[m - 1]);
+    size_t i = from;
+    for (; i + kBlock <= last + 1; i += kBlock) {
+        const Block candidates = reinterpret_cast<Block>((LoadFolded(text + i) == first) &
+                                                         (LoadFolded(text + i + m - 1) == end));
+        uint64 halves[2];
+        std::memcpy(halves, &candidates, kBlock);
+        if constexpr (std::endian::native == std::endian::big) {
+            halves[0] = __builtin_bswap64(halves[0]);
+            halves[1] = __builtin_bswap64(halves[1]);
+        }
+        for (int half = 0; half < 2; ++half) {
+            // One bit for each candidate byte, lowest position first.
+            for (uint64 bits = halves[half] & 0x8080808080808080; bits != 0; bits &= bits - 1) {
+                const size_t at = i + size_t(half) * 8 + size_t(__builtin_ctzll(bits)) / 8;
+                if (MatchesFolded(text + at, needle))
+                    return at;
+            }
+        }
+    }
+    for (; i <= last; ++i) {
+        if (MatchesFolded(text + i, needle))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
 namespace BPrivate {
@@ -67,22 +126,10 @@ size_t FindBytesIgnoreCase(std::string_view haystack, std::string_view needle, s
         return std::string_view::npos;
     if (needle.empty())
         return from;
-    // Short needles (markers, tags, keys) are compared directly; the work per position is
-    // bounded by the needle's length, so this stays linear in the haystack.
-    if (needle.size() > 16)
+    // Longer needles are rare (a reference text); KMP keeps them linear whatever the input.
+    if (needle.size() > kShortNeedle)
         return FindFoldedKmp(haystack, needle, from);
-    const unsigned char first = Fold(needle[0]);
-    const size_t last = haystack.size() - needle.size();
-    for (size_t i = from; i <= last; ++i) {
-        if (Fold(haystack[i]) != first)
-            continue;
-        size_t k = 1;
-        while (k < needle.size() && Fold(haystack[i + k]) == Fold(needle[k]))
-            ++k;
-        if (k == needle.size())
-            return i;
-    }
-    return std::string_view::npos;
+    return FindShortFolded(haystack, needle, from);
 }
 
 } // namespace BPrivate

@@ -1,11 +1,14 @@
 // The program among other X clients: text copied out of it and pasted into it through the
 // clipboard and the primary selection (xclip stands for the other programs), words handed to
-// it on the command line, the options that answer without a window, SIGTERM, and a start
-// without a display.
+// it on the command line, the options that answer without a window, SIGTERM, a start
+// without a display, and the X input method's cache in a user's start.
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +194,56 @@ TEST_F(ProgramDesktopTest, WithoutADisplayItEndsAtOnceWithOneLine) {
         EXPECT_EQ(output.find("Cannot", line + 1), std::string::npos) << output;
         EXPECT_EQ(output.find("Single launch"), std::string::npos) << output;
     }
+}
+
+// libX11 keeps no Compose cache for root, whom the tests run as: this start is an ordinary
+// user's (nobody's), with a home of its own and neither XCOMPOSECACHE nor ~/.compose-cache.
+TEST_F(ProgramDesktopTest, AUsersStartKeepsTheParsedComposeTable) {
+    ASSERT_TRUE(gui::RequireTool("setpriv", "util-linux"));
+    constexpr uid_t kNobody = 65534;
+    char name[] = "/tmp/verbarium-user-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string home = name;
+    struct Removal {
+        std::string path;
+        ~Removal() { std::filesystem::remove_all(path); }
+    } removal{home};
+    ASSERT_EQ(chmod(home.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((home + "/.config").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((home + "/run").c_str(), 0700), 0);
+    // The session's settings and source library, as the user's own.
+    for (const std::string suffix : {"", ".xml"})
+        ASSERT_TRUE(WriteFileText(home + "/.config/Verbarium" + suffix,
+                                  ReadFileText(session.SettingsPath() + suffix)));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+        ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+    ASSERT_EQ(chown(home.c_str(), kNobody, kNobody), 0);
+
+    ChildRequest request;
+    request.arguments = {"setpriv",
+                         "--reuid=65534",
+                         "--regid=65534",
+                         "--clear-groups",
+                         "--",
+                         ProgramSession::ProgramPath()};
+    request.searchPath = true;
+    request.environment = EnvironmentWith(
+        {"DISPLAY=" + session.Display(), "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+         "XDG_RUNTIME_DIR=" + home + "/run", "LANG=C.UTF-8", "VERBARIUM_DISPLAY=sdl"},
+        {"XCOMPOSECACHE", "XDG_CACHE_HOME", "DBUS_SESSION_BUS_ADDRESS"});
+    request.outputPath = home + "/user.out";
+    ASSERT_TRUE(program.Start(request));
+    ASSERT_NE(session.WaitForWindow("Verbarium"), 0u) << ReadFileText(home + "/user.out");
+
+    const std::string cache = home + "/.cache/verbarium/compose";
+    struct stat status;
+    ASSERT_EQ(stat(cache.c_str(), &status), 0) << "the cache folder is made";
+    EXPECT_EQ(status.st_uid, kNobody);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    EXPECT_NE(std::filesystem::directory_iterator(cache), std::filesystem::directory_iterator())
+        << "libX11 wrote the parsed table there";
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kExitTimeoutMs), 0);
 }
 
 } // namespace

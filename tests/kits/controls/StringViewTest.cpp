@@ -3,6 +3,8 @@
 // that show, at any scale.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ControlLook.h"
 #include "Font.h"
 #include "StringView.h"
@@ -12,28 +14,60 @@ using namespace BPrivate::Headless;
 
 namespace {
 
-TEST(StringViewTest, FittedLabelEndsInDotsWithoutCuttingACharacterOrKeepingABlank) {
-    BView view(BRect(0, 0, 10, 10), "measure", B_FOLLOW_NONE, 0);
-    const char* label = "WordNet offline Wörterbuch";
-    const float whole = view.StringWidth(label);
-    EXPECT_EQ(BPrivate::FittedLabel(&view, label, whole), label);
-    for (float width = whole - 1; width > 0; width -= 3) {
-        const BString fitted = BPrivate::FittedLabel(&view, label, width);
-        if (fitted.Length() == 0)
-            continue;
-        SCOPED_TRACE(fitted.String());
-        EXPECT_LE(view.StringWidth(fitted.String()), width);
-        ASSERT_GE(fitted.Length(), 3);
-        EXPECT_EQ(BString(fitted.String() + fitted.Length() - 3), "...");
-        const BString kept(fitted.String(), fitted.Length() - 3);
-        EXPECT_EQ(BString(label).FindFirst(kept), 0) << "a start of the label";
-        if (kept.Length() > 0) {
-            const uint8 last = static_cast<uint8>(kept.ByteAt(kept.Length() - 1));
-            EXPECT_NE(last, ' ');
-            // "ö" is two bytes: a cut between them would leave its lead byte at the end.
-            EXPECT_NE(last & 0xC0, 0xC0);
-        }
+// The fitted label is the longest start of label that fits with "..." after it: the start
+// kept, without a blank at the cut or half a character, and with one more character it would
+// no longer fit.
+void ExpectFitted(const BView& view, const std::string& label, float width) {
+    const BString fitted = BPrivate::FittedLabel(&view, label.c_str(), width);
+    if (fitted.Length() == 0) {
+        EXPECT_GT(view.StringWidth("..."), width);
+        return;
     }
+    EXPECT_LE(view.StringWidth(fitted.String()), width);
+    ASSERT_GE(fitted.Length(), 3);
+    EXPECT_EQ(BString(fitted.String() + fitted.Length() - 3), "...");
+    const std::string kept(fitted.String(), size_t(fitted.Length() - 3));
+    ASSERT_EQ(label.compare(0, kept.size(), kept), 0) << "a start of the label";
+    if (!kept.empty()) {
+        const uint8 last = static_cast<uint8>(kept.back());
+        EXPECT_NE(last, ' ');
+        // "ö" is two bytes: a cut between them would leave its lead byte at the end.
+        EXPECT_NE(last & 0xC0, 0xC0);
+    }
+    // The next cut: past the blanks and the next whole character.
+    size_t next = kept.size();
+    while (next < label.size() && label[next] == ' ')
+        next++;
+    do
+        next++;
+    while (next < label.size() && (static_cast<uint8>(label[next]) & 0xC0) == 0x80);
+    if (next < label.size()) {
+        EXPECT_GT(view.StringWidth((label.substr(0, next) + "...").c_str()), width);
+    }
+}
+
+TEST(StringViewTest, FittedLabelIsTheLongestStartThatFitsWithDots) {
+    BView view(BRect(0, 0, 10, 10), "measure", B_FOLLOW_NONE, 0);
+    const std::string label = "WordNet offline Wörterbuch";
+    const float whole = view.StringWidth(label.c_str());
+    EXPECT_EQ(BPrivate::FittedLabel(&view, label.c_str(), whole), label.c_str());
+    for (float width = whole - 1; width > 0; width -= 3) {
+        SCOPED_TRACE(width);
+        ExpectFitted(view, label, width);
+    }
+}
+
+// The receiving progress of a large reply: thousands of " ." after the text.
+TEST(StringViewTest, FittedLabelOfAVeryLongText) {
+    BView view(BRect(0, 0, 10, 10), "measure", B_FOLLOW_NONE, 0);
+    std::string progress = "Receiving response";
+    for (int chunk = 0; chunk < 8000; chunk++)
+        progress += " .";
+    for (float width : {380.0f, 40.0f, 1.0f}) {
+        SCOPED_TRACE(width);
+        ExpectFitted(view, progress, width);
+    }
+    EXPECT_EQ(BPrivate::FittedLabel(&view, progress.c_str(), 1e9f), progress.c_str());
 }
 
 // Rows of the image between top and bottom (pixels) with a dark pixel in columns 0 to 100.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "CaseName.h"
 #include "String.h"
 
@@ -39,6 +42,46 @@ INSTANTIATE_TEST_SUITE_P(
         return test_names::Join({test_names::Part(c.text), "Find", test_names::Part(c.needle),
                                  "From", test_names::Part(c.from)});
     });
+
+// The search takes sixteen bytes at a time and compares candidates in full: every length of
+// text and needle (short and long), every start, and hits at block edges and in the tail give
+// the first hit at or after the start, as comparing position by position does.
+TEST(BString, CaseInsensitiveSearchFindsTheFirstHitOfEveryLengthAndStart) {
+    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; };
+    auto reference = [&](const std::string& text, const std::string& needle, size_t from) {
+        for (size_t at = from; at + needle.size() <= text.size(); ++at) {
+            size_t k = 0;
+            while (k < needle.size() && fold(text[at + k]) == fold(needle[k]))
+                ++k;
+            if (k == needle.size())
+                return int32(at);
+        }
+        return int32(-1);
+    };
+    std::mt19937 random(15);
+    const char letters[] = {'a', 'A', 'b', 'B', ' ', '\xC3', '@', '['};
+    for (size_t length = 1; length <= 90; ++length) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i)
+            text += letters[random() % sizeof(letters)];
+        for (size_t size = 1; size <= 20 && size <= length; ++size) {
+            // A needle from the text (so there is a hit) and one that is mostly not there.
+            const size_t at = random() % (length - size + 1);
+            std::string present = text.substr(at, size);
+            for (char& c : present)
+                c = (random() % 2 != 0 && c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : c;
+            const std::string absent = std::string(size - 1, 'a') + "b";
+            for (const std::string& needle : {present, absent}) {
+                for (size_t from = 0; from <= length; ++from) {
+                    SCOPED_TRACE(testing::Message()
+                                 << '"' << text << "\" \"" << needle << "\" from " << from);
+                    ASSERT_EQ(BString(text.c_str()).IFindFirst(needle.c_str(), int32(from)),
+                              reference(text, needle, from));
+                }
+            }
+        }
+    }
+}
 
 struct ReplaceCase {
     const char* text;

@@ -152,36 +152,46 @@ TEST_F(TextViewLayoutTest, EditsReflowOnlyWhatChanged) {
 
 // Far questions asked first lay out only what they reach, with the heights before it
 // estimated; line numbers, and positions once everything before is laid out, are those of a
-// whole layout.
+// whole layout. In one long paragraph the far questions start its lines at guessed places:
+// prose soon breaks as the whole paragraph does, while a run of one letter breaks every so
+// many letters from wherever it starts, so those guesses are wrong and given up.
 TEST_F(TextViewLayoutTest, FarQuestionsFirstAgreeWithAWholeLayout) {
-    std::string text;
+    std::string paragraphs;
     for (int paragraph = 0; paragraph < 300; paragraph++) {
         for (int word = 0; word < (paragraph % 13 + 1) * 7; word++)
-            text += "word" + std::to_string(word) + " ";
-        text += "\n";
+            paragraphs += "word" + std::to_string(word) + " ";
+        paragraphs += "\n";
     }
-    std::vector<int32> offsets;
-    for (int32 offset = int32(text.size()); offset > 0; offset -= 997)
-        offsets.push_back(offset);
+    std::string prose;
+    for (int word = 0; prose.size() < 150000; word++)
+        prose += (word % 11 == 0 ? "Somewhatlongerword" : "word") + std::to_string(word) + " ";
+    const std::string letters = "start\n" + std::string(60000, 'x') + "\nend";
 
-    MakeView(200);
-    view->SetText(text.c_str());
-    view->CountLines();
-    std::vector<int32> lines;
-    std::vector<BPoint> points;
-    for (int32 offset : offsets) {
-        lines.push_back(view->LineAt(offset));
-        points.push_back(view->PointAt(offset));
-    }
+    for (const std::string& text : {paragraphs, prose, letters}) {
+        std::vector<int32> offsets;
+        for (int32 offset = int32(text.size()); offset > 0; offset -= 4999)
+            offsets.push_back(offset);
 
-    MakeView(200);
-    view->SetText(text.c_str());
-    const BPoint end = view->PointAt(int32(text.size()));
-    EXPECT_EQ(view->OffsetAt(end + BPoint(0.5f, 1)), int32(text.size()));
-    EXPECT_EQ(view->LineAt(offsets[1]), lines[1]);
-    for (size_t i = 0; i < offsets.size(); i++) {
-        EXPECT_EQ(view->LineAt(offsets[i]), lines[i]) << "offset " << offsets[i];
-        EXPECT_EQ(view->PointAt(offsets[i]), points[i]) << "offset " << offsets[i];
+        MakeView(200);
+        view->SetText(text.c_str());
+        view->CountLines();
+        std::vector<int32> lines;
+        std::vector<BPoint> points;
+        for (int32 offset : offsets) {
+            lines.push_back(view->LineAt(offset));
+            points.push_back(view->PointAt(offset));
+        }
+
+        MakeView(200);
+        view->SetText(text.c_str());
+        const BPoint end = view->PointAt(int32(text.size()));
+        EXPECT_EQ(view->OffsetAt(end + BPoint(0.5f, 1)), int32(text.size()));
+        for (int32 offset : offsets)
+            ExpectRoundTrip({offset});
+        for (size_t i = 0; i < offsets.size(); i++) {
+            EXPECT_EQ(view->LineAt(offsets[i]), lines[i]) << "offset " << offsets[i];
+            EXPECT_EQ(view->PointAt(offsets[i]), points[i]) << "offset " << offsets[i];
+        }
     }
 }
 
