@@ -4,6 +4,7 @@
 // BM_IFindFirst: the case-insensitive searches a large reply goes through (the markers of a
 // DICT source and the searched word between blanks) over the 8 MB the reply limit allows, each
 // to the end of the text; the word has a hit every few hundred bytes, which restarts it.
+// BM_RemoveCarriageReturns: the carriage returns taken out of such a text.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -74,6 +75,20 @@ void BM_IFindFirst(benchmark::State& state, const char* needle) {
     }
     state.SetBytesProcessed(state.iterations() * text.Length());
 }
+// The carriage returns of a DICT reply's lines, removed from a definition of 8 MB.
+void BM_RemoveCarriageReturns(benchmark::State& state) {
+    const BString text = ReplyText();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BString copy = text;
+        state.ResumeTiming();
+        copy.RemoveAll("\r");
+        benchmark::DoNotOptimize(copy.String());
+    }
+    state.SetBytesProcessed(state.iterations() * text.Length());
+}
+BENCHMARK(BM_RemoveCarriageReturns)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_IFindFirst, no_results, "552 ")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_IFindFirst, item_end, "\r\n.\r")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_IFindFirst, list_end, "\n250 ")->Unit(benchmark::kMillisecond);

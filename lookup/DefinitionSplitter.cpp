@@ -25,8 +25,7 @@ int32 DefinitionSplitter::Split(BString reply) {
         return -1;
     std::printf("Rawdef: %s\n", reply.String());
 
-    GapText list(reply.View());
-    reply = "";
+    GapText list(std::move(reply));
     for (int32 i = 0; i <= fHost.lastDefinition; i++) {
         fHost.definitions[i] = "";
         if (!TakeItem(list, i))

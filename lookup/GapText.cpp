@@ -1,6 +1,7 @@
 #include "lookup/GapText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -8,14 +9,14 @@ constexpr size_t kNotFound = std::string_view::npos;
 
 } // namespace
 
-GapText::GapText(std::string_view text) : fAfter(text), fAfterStart(0) {}
+GapText::GapText(BString text) : fAfter(std::move(text)), fAfterStart(0) {}
 
 std::string_view GapText::After() const {
-    return std::string_view(fAfter).substr(fAfterStart);
+    return fAfter.View().substr(fAfterStart);
 }
 
 int32 GapText::Length() const {
-    return int32(fBefore.size() + fAfter.size() - fAfterStart);
+    return int32(fBefore.size() + size_t(fAfter.Length()) - fAfterStart);
 }
 
 int32 GapText::IFindFirst(std::string_view needle, int32 from) const {
@@ -69,7 +70,7 @@ void GapText::Remove(int32 from, int32 length) {
     const size_t count = std::min(size_t(length), size_t(Length()) - start);
     const size_t gap = fBefore.size();
     if (start >= gap) {
-        fBefore.append(fAfter, fAfterStart, start - gap);
+        fBefore.append(After().substr(0, start - gap));
         fAfterStart += start - gap + count;
         return;
     }
@@ -78,6 +79,6 @@ void GapText::Remove(int32 from, int32 length) {
     std::string after(fBefore, start);
     after.append(After());
     fBefore.resize(start);
-    fAfter.swap(after);
+    fAfter.SetTo(after.data(), int32(after.size()));
     fAfterStart = count;
 }

@@ -13,7 +13,8 @@
 
 class GapText {
 public:
-    explicit GapText(std::string_view text);
+    // Takes the text over: the reply it is made from may be megabytes.
+    explicit GapText(BString text);
 
     int32 Length() const;
     // The first occurrence of needle at or after from, ignoring case; -1 when there is none or
@@ -27,6 +28,6 @@ private:
     std::string_view After() const;
 
     std::string fBefore;
-    std::string fAfter;
+    BString fAfter;
     size_t fAfterStart;
 };

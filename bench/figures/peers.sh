@@ -103,13 +103,14 @@ database big {
 }
 EOF
 # One entry of 7.9 MB: lines of ten words in paragraphs, the headword among them. The reply,
-# with dictd's line ends, stays under the lookup's reply limit of 8 MiB.
+# with dictd's line ends, stays under the lookup's reply limit of 8 MiB. The headword is in no
+# other database: GNOME Dictionary asks every database of the server.
 python3 - "$work/big.txt" <<'PYTHON'
 import random, sys
 random.seed(7)
-words = ("lexicon word river mountain language definition reference example quick "
+words = ("quillword word river mountain language definition reference example quick "
          "brown fox jumps over the lazy dog of a").split()
-lines, size = [":lexicon:"], 0
+lines, size = [":quillword:"], 0
 while size < 7900000:
     line = " ".join(random.choice(words) for _ in range(10))
     lines.append(line)
@@ -272,7 +273,7 @@ if command -v goldendict >/dev/null; then
 fi
 # The large reply, in its own home.
 export HOME="$big_home" XDG_CONFIG_HOME="$big_home/.config"
-word=lexicon
+word=quillword
 measure big Verbarium "2 110 300 14 0 0 380 334" "$build/verbarium"
 if command -v gnome-dictionary >/dev/null; then
     measure gnome_big Dictionary "10 55 300 30 0 0 600 400" gnome-dictionary

@@ -39,9 +39,10 @@ float CachedWidth(const BFont& font, const char* text, int32 length) {
 }
 
 font_height MeasureHeight(const BFont& font) {
+    BPrivate::TextLock lock;
     PangoFontDescription* description = BPrivate::CreateFontDescription(font);
     PangoFontMetrics* metrics =
-        pango_context_get_metrics(BPrivate::ThreadPangoContext(), description, nullptr);
+        pango_context_get_metrics(BPrivate::SharedPangoContext(), description, nullptr);
     font_height height;
     height.ascent = static_cast<float>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
     height.descent = static_cast<float>(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;

@@ -3,8 +3,6 @@
 #include <dlfcn.h>
 #include <locale.h>
 
-#include <mutex>
-
 #include <glib.h>
 
 namespace BPrivate {
@@ -28,32 +26,27 @@ void ReadFontConfiguration() {
     freelocale(c);
 }
 
-// The thread's context and one layout for measuring and drawing single lines.
-struct ThreadText {
-    PangoContext* context;
-    PangoLayout* layout;
+std::recursive_mutex& PangoMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 
-    ThreadText() {
-        static std::once_flag configured;
-        std::call_once(configured, ReadFontConfiguration);
-        PangoFontMap* fontMap = pango_cairo_font_map_get_default();
-        context = pango_font_map_create_context(fontMap);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-        pango_cairo_context_set_font_options(context, options);
-        cairo_font_options_destroy(options);
-        layout = pango_layout_new(context);
-    }
-    ~ThreadText() {
-        g_object_unref(layout);
-        g_object_unref(context);
-    }
+PangoFontMap* SharedFontMap() {
+    static PangoFontMap* fontMap = [] {
+        ReadFontConfiguration();
+        return pango_cairo_font_map_new();
+    }();
+    return fontMap;
+}
+
+// The shared context and one layout for measuring and drawing single lines.
+struct SharedText {
+    PangoContext* context = CreatePangoContext();
+    PangoLayout* layout = pango_layout_new(context);
 };
 
-ThreadText& ThisThread() {
-    thread_local ThreadText text;
+SharedText& Shared() {
+    static SharedText text;
     return text;
 }
 
@@ -83,13 +76,28 @@ PangoFontDescription* CreateFontDescription(const BFont& font) {
     return description;
 }
 
-PangoContext* ThreadPangoContext() {
-    return ThisThread().context;
+TextLock::TextLock() : fHold(PangoMutex()) {}
+
+TextLock::~TextLock() = default;
+
+PangoContext* CreatePangoContext() {
+    PangoContext* context = pango_font_map_create_context(SharedFontMap());
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    return context;
 }
 
-// Sets the thread's line layout to the text in the font.
+PangoContext* SharedPangoContext() {
+    return Shared().context;
+}
+
+// Sets the shared line layout to the text in the font.
 static PangoLayout* LineLayout(const BFont& font, const char* text, int32 length) {
-    PangoLayout* layout = ThisThread().layout;
+    PangoLayout* layout = Shared().layout;
     PangoFontDescription* description = CreateFontDescription(font);
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
@@ -99,12 +107,14 @@ static PangoLayout* LineLayout(const BFont& font, const char* text, int32 length
 }
 
 float MeasureText(const BFont& font, const char* text, int32 length) {
+    TextLock lock;
     int width = 0;
     pango_layout_get_size(LineLayout(font, text, length), &width, nullptr);
     return static_cast<float>(width) / PANGO_SCALE;
 }
 
 void MeasureInk(const BFont& font, const char* text, int32 length, float* above, float* below) {
+    TextLock lock;
     PangoLayout* layout = LineLayout(font, text, length);
     PangoRectangle ink;
     pango_layout_get_pixel_extents(layout, &ink, nullptr);
@@ -114,6 +124,7 @@ void MeasureInk(const BFont& font, const char* text, int32 length, float* above,
 }
 
 float DrawText(cairo_t* cr, const BFont& font, const char* text, int32 length, BPoint baseline) {
+    TextLock lock;
     PangoLayout* layout = LineLayout(font, text, length);
     float ascent = static_cast<float>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     int width = 0;

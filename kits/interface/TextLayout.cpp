@@ -52,28 +52,21 @@ struct TextLayout::Block {
 };
 
 void TextLayout::LayoutDeleter::operator()(PangoLayout* layout) const {
+    TextLock lock;
     g_object_unref(layout);
 }
 
-TextLayout::TextLayout(const TextModel& model)
-    : fModel(model), fFontMap(pango_cairo_font_map_new()),
-      fContext(pango_font_map_create_context(fFontMap)) {
-    // As the kit draws its other text, with whole-pixel metrics that keep lines on pixel
-    // rows. The text view has a font map of its own because it is used from more than one
-    // thread (under its window's lock) and pango's default font maps belong to one thread.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    pango_cairo_context_set_font_options(fContext, options);
-    cairo_font_options_destroy(options);
+// As the kit draws its other text, with whole-pixel metrics that keep lines on pixel rows.
+TextLayout::TextLayout(const TextModel& model) : fModel(model) {
+    TextLock lock;
+    fContext = CreatePangoContext();
     Reset();
 }
 
 TextLayout::~TextLayout() {
+    TextLock lock;
     fBlocks.clear();
     g_object_unref(fContext);
-    g_object_unref(fFontMap);
 }
 
 void TextLayout::SetWidth(float width) {
@@ -234,6 +227,7 @@ void TextLayout::LayOut(size_t index) {
     Block& block = fBlocks[index];
     if (block.layout)
         return;
+    TextLock lock;
     const float bottom = Top(index) + block.height;
     const bool movesShown = MovesShownText(index);
     const bool piece = fWidth > 0 && block.end - block.start > kMaxPieceLength;
@@ -313,6 +307,7 @@ void TextLayout::GiveUpGuess(size_t index) {
 // its lines also start one there, so that lines guessed from both meet without a seam: text
 // repeating itself may otherwise keep lines broken at other places from different lead-ins.
 int32 TextLayout::GuessLineStart(const Block& block, int32 offset) const {
+    TextLock lock;
     const bool beforeGuess = !IsParagraphEnd(block) && block.end - offset < kMaxPieceLength;
     const int32 to = CharacterStart(beforeGuess ? std::min(block.end + 64, fModel.Length())
                                                 : std::min(offset + 64, block.end));
@@ -567,6 +562,7 @@ float TextLayout::Height() {
 
 float TextLayout::Estimate(const Block& block) {
     if (fEstimatedCharWidth <= 0) {
+        TextLock lock;
         const char sample[] = "the quick brown fox jumps over the lazy dog";
         PangoLayout* layout = pango_layout_new(fContext);
         PangoFontDescription* description = CreateFontDescription(fModel.StyleAt(0).font);
@@ -602,6 +598,7 @@ int32 TextLayout::OffsetAt(BPoint point) {
         return fModel.Length();
     size_t lineIndex = LineInBlockAtY(block, point.y - top);
     const Line& line = block.lines[lineIndex];
+    TextLock lock;
     int index = 0, trailing = 0;
     pango_layout_line_x_to_index(line.line, int((point.x - line.x) * PANGO_SCALE), &index,
                                  &trailing);
@@ -631,6 +628,7 @@ BPoint TextLayout::PointAt(int32 offset, float* height) {
     while (index > line.start && (text[index] & 0xC0) == 0x80)
         index--;
     int x = 0;
+    TextLock lock;
     pango_layout_line_index_to_x(line.line, index, FALSE, &x);
     if (height)
         *height = line.height;
@@ -662,6 +660,7 @@ void TextLayout::DrawSelection(cairo_t* cr, const Block& block, float top, size_
 
 void TextLayout::Draw(cairo_t* cr, float top, float bottom, int32 selectionStart,
                       int32 selectionEnd, rgb_color highlight) {
+    TextLock lock;
     // Only what is shown is laid out: blocks before and after keep their estimates.
     for (size_t b = BlockAtY(top); b < fBlocks.size(); b++) {
         LayOut(b);

@@ -34,7 +34,6 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _PangoContext PangoContext;
-typedef struct _PangoFontMap PangoFontMap;
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoLayoutLine PangoLayoutLine;
 typedef struct _PangoAttrList PangoAttrList;
@@ -139,8 +138,7 @@ private:
                        int32 selectionStart, int32 selectionEnd, rgb_color highlight) const;
 
     const TextModel& fModel;
-    PangoFontMap* fFontMap;
-    PangoContext* fContext;
+    PangoContext* fContext = nullptr;
     float fWidth = 0;
     std::vector<Block> fBlocks;
     // The blocks' heights, for their tops.

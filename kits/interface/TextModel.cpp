@@ -177,7 +177,7 @@ void TextModel::Remove(int32 start, int32 end) {
     Normalize(first, first);
 }
 
-void TextModel::SetStyle(int32 start, int32 end, const BFont* font, uint32 mode,
+bool TextModel::SetStyle(int32 start, int32 end, const BFont* font, uint32 mode,
                          const rgb_color* color) {
     if (!fStylable || Length() == 0) {
         start = 0;
@@ -185,8 +185,8 @@ void TextModel::SetStyle(int32 start, int32 end, const BFont* font, uint32 mode,
     }
     start = Clamp(start);
     end = Clamp(end);
-    if (start >= end && Length() > 0)
-        return;
+    if ((start >= end && Length() > 0) || HasStyle(start, end, font, mode, color))
+        return false;
     size_t first = SplitAt(start);
     size_t last = end < Length() ? SplitAt(end) : fRuns.size();
     for (size_t i = first; i < last; i++) {
@@ -196,6 +196,20 @@ void TextModel::SetStyle(int32 start, int32 end, const BFont* font, uint32 mode,
             fRuns[i].style.color = *color;
     }
     Normalize(first, last - 1);
+    return true;
+}
+
+bool TextModel::HasStyle(int32 start, int32 end, const BFont* font, uint32 mode,
+                         const rgb_color* color) const {
+    for (size_t i = RunIndexAt(start); i < fRuns.size(); i++) {
+        const TextStyle& style = fRuns[i].style;
+        if ((font && !(MergeFont(style.font, *font, mode) == style.font)) ||
+            (color && !(*color == style.color)))
+            return false;
+        if (i + 1 < fRuns.size() && fRuns[i + 1].offset >= end)
+            break;
+    }
+    return true;
 }
 
 std::vector<StyleRun> TextModel::Runs(int32 start, int32 end) const {

@@ -57,8 +57,9 @@ public:
 
     // Changes the attributes of font that mode names (B_FONT_SIZE...) and, when color is not
     // null, the colour, over the bytes from start to end. On an empty text it changes the
-    // style of what will be inserted; when not stylable it changes the whole text.
-    void SetStyle(int32 start, int32 end, const BFont* font, uint32 mode, const rgb_color* color);
+    // style of what will be inserted; when not stylable it changes the whole text. False when
+    // every byte had that style already, and nothing changed.
+    bool SetStyle(int32 start, int32 end, const BFont* font, uint32 mode, const rgb_color* color);
 
     // The style of the byte at offset (clamped to the text).
     const TextStyle& StyleAt(int32 offset) const;
@@ -73,6 +74,9 @@ private:
     // Makes a run begin at offset (inside the text) and returns its index.
     size_t SplitAt(int32 offset);
     void Normalize(size_t first, size_t last);
+    // Whether the runs over the bytes from start to end have that style already.
+    bool HasStyle(int32 start, int32 end, const BFont* font, uint32 mode,
+                  const rgb_color* color) const;
 
     std::string fText;
     std::vector<StyleRun> fRuns;

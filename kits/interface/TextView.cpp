@@ -199,8 +199,10 @@ void BTextView::SetFontAndColor(const BFont* font, uint32 mode, const rgb_color*
 
 void BTextView::SetFontAndColor(int32 start, int32 end, const BFont* font, uint32 mode,
                                 const rgb_color* color) {
-    fModel->SetStyle(start, end, font, mode, color);
-    StylesChanged(start, end);
+    // Setting the style a text has already (the whole of a new text in its font) lays
+    // nothing out again.
+    if (fModel->SetStyle(start, end, font, mode, color))
+        StylesChanged(start, end);
 }
 
 void BTextView::StylesChanged(int32 start, int32 end) {

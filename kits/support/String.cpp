@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -59,8 +60,9 @@ bool MatchesFolded(const char* text, std::string_view needle) {
     return true;
 }
 
-// Sixteen bytes at a time: a position is a candidate when its byte and the byte where the
-// needle would end both match, folded; only candidates are compared in full. A reply of
+// Sixteen bytes at a time: a position is a candidate when two bytes of the needle, its first
+// and its last that are not blanks, match there, folded; only candidates are compared in full.
+// Blanks are everywhere in text, and the searched word is looked for between two. A reply of
 // megabytes is searched many times over (markers, the searched word), at memory speed rather
 // than a byte at a time.
 using Block = unsigned char __attribute__((vector_size(16)));
@@ -77,12 +79,15 @@ size_t FindShortFolded(std::string_view haystack, std::string_view needle, size_
     const char* text = haystack.data();
     const size_t m = needle.size();
     const size_t last = haystack.size() - m;
-    const Block first = Block{} + Fold(needle[0]);
-    const Block end = Block{} + Fold(needle[m - 1]);
+    const size_t blank = needle.find_first_not_of(' ');
+    const size_t one = blank == std::string_view::npos ? 0 : blank;
+    const size_t other = blank == std::string_view::npos ? m - 1 : needle.find_last_not_of(' ');
+    const Block first = Block{} + Fold(needle[one]);
+    const Block second = Block{} + Fold(needle[other]);
     size_t i = from;
     for (; i + kBlock <= last + 1; i += kBlock) {
-        const Block candidates = reinterpret_cast<Block>((LoadFolded(text + i) == first) &
-                                                         (LoadFolded(text + i + m - 1) == end));
+        const Block candidates = reinterpret_cast<Block>((LoadFolded(text + i + one) == first) &
+                                                         (LoadFolded(text + i + other) == second));
         uint64 halves[2];
         std::memcpy(halves, &candidates, kBlock);
         if constexpr (std::endian::native == std::endian::big) {
@@ -325,20 +330,41 @@ BString& BString::DoReplace(std::string_view oldText, std::string_view newText, 
     size_t hit = find(fData, oldText, static_cast<size_t>(fromOffset));
     if (hit == std::string_view::npos)
         return *this;
-    // Build the result in one pass, so that many replacements in a long text stay linear.
+    // The result is built in one pass, so that many replacements in a long text stay linear.
+    // A replacement no longer than the text it replaces is written over the text itself: what
+    // is written never passes what is still to be searched, and a text of megabytes (a large
+    // definition losing its carriage returns) needs no second buffer.
+    auto inside = [this](std::string_view text) {
+        return std::less_equal<>()(fData.data(), text.data()) &&
+               std::less<>()(text.data(), fData.data() + fData.size());
+    };
+    const bool inPlace = newText.size() <= oldText.size() && !inside(oldText) && !inside(newText);
     std::string result;
-    result.reserve(fData.size());
+    if (!inPlace)
+        result.reserve(fData.size());
+    size_t written = 0;
     size_t copied = 0;
     int32 count = 0;
+    auto put = [&](const char* bytes, size_t length) {
+        if (inPlace) {
+            std::memmove(fData.data() + written, bytes, length);
+            written += length;
+        } else {
+            result.append(bytes, length);
+        }
+    };
     while (hit != std::string_view::npos && count < maxCount) {
-        result.append(fData, copied, hit - copied);
-        result.append(newText);
+        put(fData.data() + copied, hit - copied);
+        put(newText.data(), newText.size());
         copied = hit + oldText.size();
         ++count;
         hit = find(fData, oldText, copied);
     }
-    result.append(fData, copied, std::string::npos);
-    fData.swap(result);
+    put(fData.data() + copied, fData.size() - copied);
+    if (inPlace)
+        fData.resize(written);
+    else
+        fData.swap(result);
     return *this;
 }
 

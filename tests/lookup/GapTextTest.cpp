@@ -16,7 +16,7 @@ TEST(GapText, AgreesWithBString) {
         const int length = int(random() % 24);
         for (int i = 0; i < length; i++)
             start += "abAB"[random() % 4];
-        GapText gap(start);
+        GapText gap(BString(start.c_str()));
         BString plain(start.c_str());
         for (int step = 0; step < 6; step++) {
             const int32 from = int32(random() % (plain.Length() + 2)) - 1;

@@ -114,12 +114,25 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"<BR>x<br>", "<br>", "\n", "<BR>x\n", "\nx\n"},
         ReplaceCase{"$WORD $word", "$word", "cat", "$WORD cat", "cat cat"},
         ReplaceCase{"abc", "", "x", "abc", "abc"}, ReplaceCase{"", "a", "b", "", ""},
-        ReplaceCase{"abc", "abc", "", "", ""}),
+        ReplaceCase{"abc", "abc", "", "", ""},
+        // Replacements no longer than the text they replace are written over the text.
+        ReplaceCase{"a\rb\r\rc\r", "\r", "", "abc", "abc"},
+        ReplaceCase{"xAxa", "a", "b", "xAxb", "xbxb"}),
     [](const auto& info) {
         const auto& c = info.param;
         return test_names::Join({test_names::Part(c.text), "Replace", test_names::Part(c.oldText),
                                  "By", test_names::Part(c.newText)});
     });
+
+// The texts may be parts of the string being changed.
+TEST(BString, ReplacesWithTextsOfItsOwn) {
+    BString text("abcabc");
+    text.ReplaceAll(text.String() + 3, text.String() + 4);
+    EXPECT_STREQ(text.String(), "bcbc");
+    BString removed("xyxy");
+    removed.IRemoveAll(removed.String() + 2);
+    EXPECT_STREQ(removed.String(), "");
+}
 
 TEST(BString, StringIsNeverNull) {
     EXPECT_STREQ(BString().String(), "");

@@ -119,17 +119,20 @@ TEST_F(TextViewLayoutTest, LongParagraphsWrapAsOneLayoutWould) {
         paragraph += (i % 7 == 0 ? "Unbreakablewordsometimes " : "word ") + std::to_string(i) + " ";
     view->SetText(paragraph.c_str());
 
-    PangoLayout* layout = pango_layout_new(BPrivate::ThreadPangoContext());
-    PangoFontDescription* font = BPrivate::CreateFontDescription(*be_plain_font);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    pango_layout_set_width(layout, int(width * PANGO_SCALE));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_text(layout, paragraph.data(), int(paragraph.size()));
     std::vector<int32> expected;
-    for (GSList* line = pango_layout_get_lines_readonly(layout); line; line = line->next)
-        expected.push_back(static_cast<PangoLayoutLine*>(line->data)->start_index);
-    g_object_unref(layout);
+    {
+        BPrivate::TextLock lock;
+        PangoLayout* layout = pango_layout_new(BPrivate::SharedPangoContext());
+        PangoFontDescription* font = BPrivate::CreateFontDescription(*be_plain_font);
+        pango_layout_set_font_description(layout, font);
+        pango_font_description_free(font);
+        pango_layout_set_width(layout, int(width * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_text(layout, paragraph.data(), int(paragraph.size()));
+        for (GSList* line = pango_layout_get_lines_readonly(layout); line; line = line->next)
+            expected.push_back(static_cast<PangoLayoutLine*>(line->data)->start_index);
+        g_object_unref(layout);
+    }
 
     EXPECT_EQ(LineStarts(), expected);
     EXPECT_EQ(view->LineAt(view->TextLength()), int32(expected.size()) - 1);
