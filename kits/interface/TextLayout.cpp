@@ -403,13 +403,20 @@ float TextLayout::Show(float top, float height) {
     fShownHeight = height;
     fShownAnchor = FirstLaidOutShown();
     while (true) {
-        size_t index = std::min(fHeights.IndexAt(std::max(fShownTop, 0.0f)), fBlocks.size() - 1);
+        const size_t first =
+            std::min(fHeights.IndexAt(std::max(fShownTop, 0.0f)), fBlocks.size() - 1);
+        size_t index = first;
         while (index < fBlocks.size() && fBlocks[index].layout &&
                Top(index) < fShownTop + fShownHeight)
             index++;
         if (index == fBlocks.size() || Top(index) >= fShownTop + fShownHeight)
             break;
-        BlockAtY(std::max(Top(index), fShownTop));
+        // The block at the top is entered where the view starts; a block that starts in the
+        // view is laid out from its start.
+        if (index == first)
+            BlockAtY(fShownTop);
+        else
+            LayOut(index);
     }
     fShownAnchor = FirstLaidOutShown();
     fShownShift = 0;
