@@ -91,6 +91,9 @@ void TextLayout::Reset() {
 std::vector<TextLayout::Block> TextLayout::Paragraphs(int32 start, int32 end) {
     std::vector<Block> blocks;
     const char* text = fModel.Text().data();
+    // A long text has a block for every line: growing the vector would copy them all a few
+    // times over and touch twice the memory.
+    blocks.reserve(size_t(std::count(text + start, text + end, '\n')) + 1);
     while (true) {
         const void* newline = std::memchr(text + start, '\n', size_t(end - start));
         int32 paragraphEnd = newline ? int32(static_cast<const char*>(newline) - text) : end;
@@ -123,20 +126,47 @@ bool TextLayout::IsParagraphEnd(const Block& block) const {
     return block.end >= fModel.Length() || fModel.ByteAt(block.end) == '\n';
 }
 
-void TextLayout::TextChanged(int32 offset, int32 removed, int32 inserted) {
+std::pair<size_t, size_t> TextLayout::ParagraphBlocks(int32 start, int32 end) const {
     auto startsAfter = [](int32 value, const Block& block) { return value < block.start; };
     size_t first =
-        std::upper_bound(fBlocks.begin(), fBlocks.end(), offset, startsAfter) - fBlocks.begin();
+        std::upper_bound(fBlocks.begin(), fBlocks.end(), start, startsAfter) - fBlocks.begin();
     first = first > 0 ? first - 1 : 0;
     // Pieces of one paragraph follow each other without a newline between them.
     while (first > 0 && fBlocks[first - 1].end == fBlocks[first].start)
         first--;
-    size_t last = std::upper_bound(fBlocks.begin(), fBlocks.end(), offset + removed, startsAfter) -
-                  fBlocks.begin();
+    size_t last =
+        std::upper_bound(fBlocks.begin(), fBlocks.end(), end, startsAfter) - fBlocks.begin();
     last = last > 0 ? last - 1 : 0;
     while (last + 1 < fBlocks.size() && fBlocks[last].end == fBlocks[last + 1].start)
         last++;
+    return {first, last};
+}
 
+// New styles keep the paragraphs: each block is made anew where it is, as a new text's block,
+// unless a paragraph was cut into pieces, which a new text would not have.
+void TextLayout::StylesChanged(int32 start, int32 end) {
+    const auto [first, last] = ParagraphBlocks(start, end);
+    for (size_t i = first; i < last; i++) {
+        if (fBlocks[i].end == fBlocks[i + 1].start) {
+            TextChanged(start, end - start, end - start);
+            return;
+        }
+    }
+    for (size_t i = first; i <= last; i++) {
+        Block& block = fBlocks[i];
+        block.layout.reset();
+        block.lines.clear();
+        block.firstLine = 0;
+        const float height = Estimate(block);
+        if (height != block.height)
+            SetHeight(i, height);
+    }
+    fPrefix = std::min(fPrefix, first);
+    fShownAnchor = -1;
+}
+
+void TextLayout::TextChanged(int32 offset, int32 removed, int32 inserted) {
+    const auto [first, last] = ParagraphBlocks(offset, offset + removed);
     const int32 delta = inserted - removed;
     std::vector<Block> replacement = Paragraphs(fBlocks[first].start, fBlocks[last].end + delta);
     for (size_t i = last + 1; delta != 0 && i < fBlocks.size(); i++) {
@@ -151,6 +181,10 @@ void TextLayout::TextChanged(int32 offset, int32 removed, int32 inserted) {
             fBlocks[first + i] = std::move(replacement[i]);
             SetHeight(first + i, height);
         }
+    } else if (first == 0 && last + 1 == fBlocks.size()) {
+        // A new text: the blocks are all new.
+        fBlocks = std::move(replacement);
+        SumHeights();
     } else {
         fBlocks.erase(fBlocks.begin() + first, fBlocks.begin() + last + 1);
         fBlocks.insert(fBlocks.begin() + first, std::make_move_iterator(replacement.begin()),
