@@ -72,6 +72,11 @@ void SetAndDraw(BWindow* window, BTextView* view, const std::string& text) {
 
 constexpr size_t kMegabyte = 1000000;
 
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 BTextView* MakeView() {
     BTextView* view = new BTextView(BRect(0, 0, 379, 299), "text", BRect(10, 5, 370, 0),
                                     B_FOLLOW_NONE, B_WILL_DRAW);
@@ -94,8 +99,7 @@ void TextViewSetAndFirstDraw(benchmark::State& state) {
     // The first time also loads the font.
     auto start = std::chrono::steady_clock::now();
     SetAndDraw(window, view, text);
-    state.counters["first_ms"] =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.counters["first_ms"] = MillisecondsSince(start);
     for (auto _ : state)
         SetAndDraw(window, view, text);
     window->Lock();
@@ -137,9 +141,7 @@ void TextViewScrollAround(benchmark::State& state) {
         for (float y : {height, height / 2, height / 2 - 14, height / 2 - 314, height / 4}) {
             auto start = std::chrono::steady_clock::now();
             ScrollAndDraw(window, view, y);
-            worst = std::max(worst, std::chrono::duration<double, std::milli>(
-                                        std::chrono::steady_clock::now() - start)
-                                        .count());
+            worst = std::max(worst, MillisecondsSince(start));
         }
     }
     state.counters["worst_ms"] = worst;
@@ -162,11 +164,6 @@ void TextViewSelect(benchmark::State& state) {
     Close(window);
 }
 BENCHMARK(TextViewSelect)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(8);
-
-double MillisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
 
 // A text view that times how long its window spends in its key and mouse hooks and in
 // drawing it, as input reaches it from the display.

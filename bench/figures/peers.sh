@@ -4,7 +4,8 @@
 #  - warm start to the main window mapped, and idle RSS and PSS, beside GNOME Dictionary and
 #    GoldenDict (each only when installed: an absent peer is reported as absent), and idle
 #    memory beside the floor of the stack, an empty SDL2 program drawing one line with pango
-#    (bench/figures/MemoryFloor.cpp);
+#    (bench/figures/MemoryFloor.cpp); and as root the cold start, each after the page cache
+#    is dropped;
 #  - from Return to the first text drawn and to the screen settled, looking up "house" at a
 #    private dictd serving Debian's WordNet, watched on the screen (bench/figures/
 #    WindowClock.cpp), beside the best of GNOME Dictionary and GoldenDict asking the same
@@ -232,6 +233,23 @@ measure() {
     return 0
 }
 
+# measure_cold <key> <title> <command...>: $runs starts, each after the page cache is dropped;
+# value[key.cold] becomes their median. Nothing when the cache cannot be dropped (not root).
+measure_cold() {
+    local key="$1" title="$2"
+    shift 2
+    [ -w /proc/sys/vm/drop_caches ] || return 0
+    : >"$work/cold"
+    for _ in $(seq "$runs"); do
+        sync && echo 3 >/proc/sys/vm/drop_caches
+        read -r ms pid _ < <("${as_user[@]}" "$clock" launch "$title" "$@")
+        echo "$ms" >>"$work/cold"
+        sleep 1
+        stop "$pid"
+    done
+    value[$key.cold]="$(median <"$work/cold")"
+}
+
 ahead=0
 count=0
 # figure <name> <verbarium> <peer or absent> <aim>
@@ -280,10 +298,14 @@ if command -v gnome-dictionary >/dev/null; then
 fi
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 word=house
+# Cold starts, one program after the other as the cache drops in between make them alike.
+measure_cold verbarium Verbarium "$build/verbarium"
+command -v gnome-dictionary >/dev/null && measure_cold gnome Dictionary gnome-dictionary
+command -v goldendict >/dev/null && measure_cold goldendict GoldenDict goldendict
 # Each program's medians, which name the best peer of each figure below.
 for key in verbarium floor gnome goldendict big gnome_big; do
     line=""
-    for kind in start rss pss text settled; do
+    for kind in start cold rss pss text settled; do
         [ -z "${value[$key.$kind]:-}" ] || line+=" $kind=${value[$key.$kind]}"
     done
     [ -z "$line" ] || echo "MEDIANS $key$line"
@@ -313,6 +335,12 @@ for kind in start rss pss; do
         "$(best "${value[gnome.$kind]:-}" "${value[goldendict.$kind]:-}")" \
         "$([ $kind = start ] && echo 0.3 || echo 1)"
 done
+if [ -n "${value[verbarium.cold]:-}" ]; then
+    figure start_cold "${value[verbarium.cold]}" \
+        "$(best "${value[gnome.cold]:-}" "${value[goldendict.cold]:-}")" 0.3
+else
+    echo "(no cold start figure: the page cache can be dropped only as root)"
+fi
 figure rss_floor "${value[verbarium.rss]}" "${value[floor.rss]}" 1.2
 figure pss_floor "${value[verbarium.pss]}" "${value[floor.pss]}" 1.2
 figure first_text "${value[verbarium.text]}" \

@@ -205,6 +205,12 @@ void BTextView::SetFontAndColor(int32 start, int32 end, const BFont* font, uint3
         StylesChanged(start, end);
 }
 
+void BTextView::SetFontAndColor(const std::vector<std::pair<int32, int32>>& ranges,
+                                const BFont* font, uint32 mode, const rgb_color* color) {
+    if (!ranges.empty() && fModel->SetStyle(ranges, font, mode, color))
+        StylesChanged(ranges.front().first, ranges.back().second);
+}
+
 void BTextView::StylesChanged(int32 start, int32 end) {
     if (!fModel->IsStylable()) {
         fLayout->Reset();

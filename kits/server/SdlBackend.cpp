@@ -245,11 +245,14 @@ bool SdlDisplay::WaitUntilOpen() {
 bool SdlDisplay::Initialise() {
     // Without these SDL would re-create the X window at the first present (changing its id
     // and taking long), quit when the last window closes, ignore a click that activates a
-    // window, and turn SIGINT into an event nobody reads.
+    // window, turn SIGINT into an event nobody reads, and keep the screen from blanking and
+    // locking for as long as the program runs (by inhibiting the screen saver over D-Bus,
+    // suspending X's, and reporting user activity every 30 s), which is for games and players.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, fDrivers.c_str());
     ReportErrorsOnGoneWindows();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)

@@ -1,7 +1,8 @@
 // The program among other X clients: text copied out of it and pasted into it through the
 // clipboard and the primary selection (xclip stands for the other programs), words handed to
 // it on the command line, the options that answer without a window, SIGTERM, a start
-// without a display, and the X input method's cache in a user's start.
+// without a display, the X input method's cache in a user's start, and the screen saver left
+// to do its work.
 #include <signal.h>
 #include <unistd.h>
 
@@ -194,6 +195,60 @@ TEST_F(ProgramDesktopTest, WithoutADisplayItEndsAtOnceWithOneLine) {
         EXPECT_EQ(output.find("Cannot", line + 1), std::string::npos) << output;
         EXPECT_EQ(output.find("Single launch"), std::string::npos) << output;
     }
+}
+
+// Waits up to timeoutMs for the file to hold text.
+bool WaitForText(const std::string& path, const std::string& text, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (ReadFileText(path).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        usleep(20000);
+    }
+    return true;
+}
+
+// An idle dictionary must let the screen blank and lock: the program asks the desktop's screen
+// saver for nothing (a private session bus, watched by dbus-monitor, stands for the desktop's).
+TEST_F(ProgramDesktopTest, TheScreenSaverIsLeftAlone) {
+    ASSERT_TRUE(gui::RequireTool("dbus-daemon", "dbus-daemon"));
+    ASSERT_TRUE(gui::RequireTool("dbus-monitor", "dbus-bin"));
+    // A tool on the PATH, its output to a file.
+    const auto start = [](ChildProcess& process, std::vector<std::string> arguments,
+                          const std::string& output) {
+        ChildRequest request;
+        request.arguments = std::move(arguments);
+        request.searchPath = true;
+        request.outputPath = output;
+        return process.Start(request);
+    };
+    ChildProcess bus, monitor;
+    const std::string busOutput = session.RuntimeFolder() + "/bus.out";
+    ASSERT_TRUE(
+        start(bus, {"dbus-daemon", "--session", "--nofork", "--print-address=1"}, busOutput));
+    ASSERT_TRUE(WaitForText(busOutput, "\n", 10000)) << "no bus address";
+    std::string address = ReadFileText(busOutput);
+    address.erase(address.find('\n'));
+    const std::string watched = session.RuntimeFolder() + "/monitor.out";
+    ASSERT_TRUE(start(monitor, {"dbus-monitor", "--address", address}, watched));
+    ASSERT_TRUE(WaitForText(watched, "member=NameAcquired", 10000))
+        << "dbus-monitor is not watching";
+
+    ASSERT_TRUE(session.Launch(&program, "main", {}, {"DBUS_SESSION_BUS_ADDRESS=" + address}));
+    ASSERT_NE(session.WaitForWindow("Verbarium"), 0u);
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForExit(kExitTimeoutMs), 0);
+    // The program has ended, so the monitor has been passed all it said once it reports a
+    // signal sent after that.
+    ASSERT_EQ(gui::Run({"dbus-send", "--bus=" + address, "--type=signal", "/org/example/Test",
+                        "org.example.Test.Done"},
+                       session.Display())
+                  .status,
+              0);
+    ASSERT_TRUE(WaitForText(watched, "member=Done", 10000)) << ReadFileText(watched);
+    const std::string said = ReadFileText(watched);
+    ASSERT_NE(said.find("member=Hello"), std::string::npos) << "the program used the bus";
+    EXPECT_EQ(said.find("ScreenSaver"), std::string::npos) << said;
 }
 
 // libX11 keeps no Compose cache for root, whom the tests run as: this start is an ordinary

@@ -4,6 +4,7 @@
 // real ones.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -168,6 +169,68 @@ TEST_F(TextViewLongTextTest, ScrollingUpKeepsTheShownTextInPlace) {
             window->Unlock();
         }
     }
+}
+
+// Texts of paragraphs of many kinds (short, long, of random words, of one repeated sentence,
+// with runs of one letter), each asked in a random order what users ask far from the start:
+// caret points, jumps of the view, the offset at a point, caret keys. Once everything is
+// laid out, every line number and position is that of a whole layout.
+TEST_F(TextViewLongTextTest, FarQuestionsInAnyOrderEndAsAWholeLayout) {
+    BTextView* whole = AddView(10);
+    BTextView* lazy = AddView(310);
+    ShowAndWait(window);
+    window->Lock();
+    for (uint32 seed = 1; seed <= 20; seed++) {
+        std::mt19937 random(seed);
+        std::string mixed;
+        for (uint32 paragraph = 0, count = 1 + random() % 6; paragraph < count; paragraph++) {
+            const size_t sizes[] = {random() % 200, 3000 + random() % 9000,
+                                    20000 + random() % 40000, random() % 3000};
+            const size_t end = mixed.size() + sizes[random() % 4];
+            const bool repeated = random() % 2;
+            while (mixed.size() < end) {
+                mixed += repeated ? "lexicon entry of a word "
+                                  : std::string(1 + random() % 12, char('a' + random() % 26)) +
+                                        (random() % 5 == 0 ? "  " : " ");
+            }
+            if (random() % 3 == 0)
+                mixed += std::string(random() % 500, 'x');
+            mixed += "\n";
+        }
+        const int32 length = int32(mixed.size());
+        whole->SetText(mixed.c_str());
+        whole->CountLines();
+        lazy->SetText(mixed.c_str());
+        for (int question = 0; question < 60; question++) {
+            const int32 offset = int32(random() % uint32(length + 1));
+            const float y = float(random() % uint32(lazy->TextRect().Height() + 1));
+            const char* keys[] = {"\x1e", "\x0b", "\x1f", "\x0c"};
+            switch (random() % 5) {
+            case 0:
+                lazy->PointAt(offset);
+                break;
+            case 1:
+                lazy->ScrollTo(0, y);
+                break;
+            case 2:
+                lazy->OffsetAt(BPoint(10, y));
+                break;
+            case 3:
+                lazy->Select(offset, offset);
+                lazy->KeyDown(keys[random() % 4], 1);
+                break;
+            case 4:
+                lazy->ScrollToOffset(offset);
+                break;
+            }
+        }
+        ASSERT_EQ(lazy->CountLines(), whole->CountLines()) << "seed " << seed;
+        for (int32 offset = 0; offset <= length; offset += 977) {
+            ASSERT_EQ(lazy->LineAt(offset), whole->LineAt(offset)) << seed << ", " << offset;
+            ASSERT_EQ(lazy->PointAt(offset), whole->PointAt(offset)) << seed << ", " << offset;
+        }
+    }
+    window->Unlock();
 }
 
 } // namespace
