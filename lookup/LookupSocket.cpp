@@ -90,6 +90,14 @@ ssize_t LookupSocket::Receive(char* buffer, size_t size) {
     return received;
 }
 
+ssize_t LookupSocket::ReceiveReady(char* buffer, size_t size) {
+    ssize_t received;
+    do {
+        received = recv(fSocket, buffer, size, MSG_DONTWAIT);
+    } while (received < 0 && errno == EINTR);
+    return received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? kNothingYet : received;
+}
+
 void LookupSocket::Close() {
     if (fSocket < 0)
         return;

@@ -33,6 +33,9 @@ public:
     bool WaitForData(int32 timeout);
     // At most size bytes: the count, 0 when the peer has closed, -1 on an error.
     ssize_t Receive(char* buffer, size_t size);
+    // The same without waiting: kNothingYet when nothing is there to read.
+    static constexpr ssize_t kNothingYet = -2;
+    ssize_t ReceiveReady(char* buffer, size_t size);
     void Close();
 
 private:

@@ -181,14 +181,19 @@ SourceLookup::ReceiveEnd SourceLookup::Receive(LookupSocket& socket, BString& re
     int64 received = 0;
     int32 idle = 0;
     for (;;) {
-        if (!socket.WaitForData(kPollTimeout)) {
-            if (idle > kIdleLimit)
-                return kServerSilent;
-            idle++;
-            continue;
-        }
         char chunk[kChunkSize + 1];
-        const ssize_t count = socket.Receive(chunk, kChunkSize);
+        // What has arrived already is read without a wait: a large reply comes in thousands
+        // of chunks, and a wait for each costs a system call more.
+        ssize_t count = socket.ReceiveReady(chunk, kChunkSize);
+        if (count == LookupSocket::kNothingYet) {
+            if (!socket.WaitForData(kPollTimeout)) {
+                if (idle > kIdleLimit)
+                    return kServerSilent;
+                idle++;
+                continue;
+            }
+            count = socket.Receive(chunk, kChunkSize);
+        }
         if (count < 0) {
             fHost.SetError("Error recieving data");
             return kReceiveFailed;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "AppDefs.h"
 #include "Cursor.h"
@@ -83,7 +84,8 @@ void DTextView::SetZoom(int32 percent) {
         return;
     zoom = percent;
     // The first character of the line at the top stays where it was in the view.
-    const int32 topOffset = OffsetAt(LineAt(BPoint(0, Bounds().top)));
+    // Found by its point, not its line number, which would lay out all the text above it.
+    const int32 topOffset = OffsetAt(BPoint(0, Bounds().top));
     const float shown = PointAt(topOffset).y - Bounds().top;
     const BFont size = Zoomed(be_plain_font);
     SetFontAndColor(0, TextLength(), &size, B_FONT_SIZE, nullptr);
@@ -99,10 +101,13 @@ void DTextView::SyntaxColour(BString text) {
         return;
     BString pattern(" ");
     pattern << MainWindow()->mainView->termControl->Text() << " ";
+    // Every hit at once: a long definition may hold the word tens of thousands of times.
+    std::vector<std::pair<int32, int32>> hits;
     for (int32 hit = text.IFindFirst(pattern, 0); hit >= 0;
          hit = text.IFindFirst(pattern, hit + pattern.Length())) {
-        SetFontAndColor(hit, hit + pattern.Length(), &bold, B_FONT_ALL, nullptr);
+        hits.push_back({hit, hit + pattern.Length()});
     }
+    SetFontAndColor(hits, &bold, B_FONT_ALL, nullptr);
 }
 
 // Every link of the definition is registered; long entries have many more than a screenful.

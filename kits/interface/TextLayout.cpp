@@ -13,7 +13,10 @@ namespace {
 // Wrapped paragraphs longer than this are laid out in pieces (see the header).
 const int32 kMaxPieceLength = 2048;
 // How many lead-ins a guessed line start may try to meet the guess after it.
-const int32 kLeadInAttempts = 12;
+const int32 kLeadInAttempts = 16;
+// How far past an offset a layout reaches to break the line there as the whole paragraph
+// does: past the word that starts there.
+const int32 kLookahead = 256;
 
 float FromPango(int value) {
     return float(value) / PANGO_SCALE;
@@ -88,6 +91,9 @@ void TextLayout::Reset() {
 std::vector<TextLayout::Block> TextLayout::Paragraphs(int32 start, int32 end) {
     std::vector<Block> blocks;
     const char* text = fModel.Text().data();
+    // A long text has a block for every line: growing the vector would copy them all a few
+    // times over and touch twice the memory.
+    blocks.reserve(size_t(std::count(text + start, text + end, '\n')) + 1);
     while (true) {
         const void* newline = std::memchr(text + start, '\n', size_t(end - start));
         int32 paragraphEnd = newline ? int32(static_cast<const char*>(newline) - text) : end;
@@ -120,20 +126,47 @@ bool TextLayout::IsParagraphEnd(const Block& block) const {
     return block.end >= fModel.Length() || fModel.ByteAt(block.end) == '\n';
 }
 
-void TextLayout::TextChanged(int32 offset, int32 removed, int32 inserted) {
+std::pair<size_t, size_t> TextLayout::ParagraphBlocks(int32 start, int32 end) const {
     auto startsAfter = [](int32 value, const Block& block) { return value < block.start; };
     size_t first =
-        std::upper_bound(fBlocks.begin(), fBlocks.end(), offset, startsAfter) - fBlocks.begin();
+        std::upper_bound(fBlocks.begin(), fBlocks.end(), start, startsAfter) - fBlocks.begin();
     first = first > 0 ? first - 1 : 0;
     // Pieces of one paragraph follow each other without a newline between them.
     while (first > 0 && fBlocks[first - 1].end == fBlocks[first].start)
         first--;
-    size_t last = std::upper_bound(fBlocks.begin(), fBlocks.end(), offset + removed, startsAfter) -
-                  fBlocks.begin();
+    size_t last =
+        std::upper_bound(fBlocks.begin(), fBlocks.end(), end, startsAfter) - fBlocks.begin();
     last = last > 0 ? last - 1 : 0;
     while (last + 1 < fBlocks.size() && fBlocks[last].end == fBlocks[last + 1].start)
         last++;
+    return {first, last};
+}
 
+// New styles keep the paragraphs: each block is made anew where it is, as a new text's block,
+// unless a paragraph was cut into pieces, which a new text would not have.
+void TextLayout::StylesChanged(int32 start, int32 end) {
+    const auto [first, last] = ParagraphBlocks(start, end);
+    for (size_t i = first; i < last; i++) {
+        if (fBlocks[i].end == fBlocks[i + 1].start) {
+            TextChanged(start, end - start, end - start);
+            return;
+        }
+    }
+    for (size_t i = first; i <= last; i++) {
+        Block& block = fBlocks[i];
+        block.layout.reset();
+        block.lines.clear();
+        block.firstLine = 0;
+        const float height = Estimate(block);
+        if (height != block.height)
+            SetHeight(i, height);
+    }
+    fPrefix = std::min(fPrefix, first);
+    fShownAnchor = -1;
+}
+
+void TextLayout::TextChanged(int32 offset, int32 removed, int32 inserted) {
+    const auto [first, last] = ParagraphBlocks(offset, offset + removed);
     const int32 delta = inserted - removed;
     std::vector<Block> replacement = Paragraphs(fBlocks[first].start, fBlocks[last].end + delta);
     for (size_t i = last + 1; delta != 0 && i < fBlocks.size(); i++) {
@@ -148,6 +181,10 @@ void TextLayout::TextChanged(int32 offset, int32 removed, int32 inserted) {
             fBlocks[first + i] = std::move(replacement[i]);
             SetHeight(first + i, height);
         }
+    } else if (first == 0 && last + 1 == fBlocks.size()) {
+        // A new text: the blocks are all new.
+        fBlocks = std::move(replacement);
+        SumHeights();
     } else {
         fBlocks.erase(fBlocks.begin() + first, fBlocks.begin() + last + 1);
         fBlocks.insert(fBlocks.begin() + first, std::make_move_iterator(replacement.begin()),
@@ -236,7 +273,7 @@ void TextLayout::LayOut(size_t index) {
     if (piece) {
         layoutEnd = CharacterStart(block.start + kMaxPieceLength);
     } else if (guessedEnd) {
-        const int32 limit = CharacterStart(std::min(block.end + kMaxPieceLength, fModel.Length()));
+        const int32 limit = CharacterStart(std::min(block.end + kLookahead, fModel.Length()));
         const char* text = fModel.Text().data();
         const void* newline = std::memchr(text + block.end, '\n', size_t(limit - block.end));
         layoutEnd = newline ? int32(static_cast<const char*>(newline) - text) : limit;
@@ -303,30 +340,37 @@ void TextLayout::GiveUpGuess(size_t index) {
 }
 
 // The last line start at or before offset in lines laid out from a kilobyte of lead-in (see the
-// header). Just before a guessed line start the lead-in is moved back a little at a time until
-// its lines also start one there, so that lines guessed from both meet without a seam: text
-// repeating itself may otherwise keep lines broken at other places from different lead-ins.
+// header). Just before a guessed line start the lead-in moves until its lines also start one
+// there, so that lines guessed from both meet without a seam: text that repeats itself (a
+// sentence, a run of one letter) may otherwise keep its lines broken at other places from
+// different lead-ins. Moving the lead-in by the distance from its last line start before the
+// guess to the guess moves such lines onto it; every other try starts a little further back,
+// for other breaks.
 int32 TextLayout::GuessLineStart(const Block& block, int32 offset) const {
     TextLock lock;
     const bool beforeGuess = !IsParagraphEnd(block) && block.end - offset < kMaxPieceLength;
-    const int32 to = CharacterStart(beforeGuess ? std::min(block.end + 64, fModel.Length())
-                                                : std::min(offset + 64, block.end));
+    const int32 to = CharacterStart(beforeGuess ? std::min(block.end + kLookahead, fModel.Length())
+                                                : std::min(offset + kLookahead, block.end));
+    const int32 leadIn = offset - kMaxPieceLength / 2;
+    int32 from = CharacterStart(leadIn);
     int32 first = -1;
     for (int32 attempt = 0; attempt < (beforeGuess ? kLeadInAttempts : 1); attempt++) {
-        const int32 from = CharacterStart(offset - kMaxPieceLength / 2 - attempt * 41);
         std::unique_ptr<PangoLayout, LayoutDeleter> layout(NewLayout(from, to));
         int32 guess = from;
-        bool meetsGuess = false;
+        int32 lastBeforeGuess = from;
         for (const Line& line : Lines(layout.get())) {
             const int32 start = from + line.start;
             if (start <= offset)
                 guess = start;
-            meetsGuess = meetsGuess || start == block.end;
+            if (start <= block.end)
+                lastBeforeGuess = start;
         }
-        if (!beforeGuess || meetsGuess)
+        if (!beforeGuess || lastBeforeGuess == block.end)
             return guess;
         if (first < 0)
             first = guess;
+        from = CharacterStart(attempt % 2 == 0 ? from + block.end - lastBeforeGuess
+                                               : leadIn - (attempt + 1) / 2 * 41);
     }
     return first;
 }

@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GraphicsDefs.h"
@@ -55,7 +56,7 @@ public:
     void Reset();
     // The bytes [offset, offset + removed) of the previous text are now `inserted` bytes.
     void TextChanged(int32 offset, int32 removed, int32 inserted);
-    void StylesChanged(int32 start, int32 end) { TextChanged(start, end - start, end - start); }
+    void StylesChanged(int32 start, int32 end);
 
     int32 CountLines();
     // The line showing offset: an offset where a line wraps belongs to the line it starts.
@@ -103,6 +104,9 @@ private:
 
     // The paragraphs of [start, end) as blocks with estimated heights.
     std::vector<Block> Paragraphs(int32 start, int32 end);
+    // The indices of the first and the last block of the paragraphs that hold the bytes from
+    // start to end, every piece of them included.
+    std::pair<size_t, size_t> ParagraphBlocks(int32 start, int32 end) const;
     void SumHeights();
     void SetHeight(size_t index, float height);
     float Top(size_t index) const;

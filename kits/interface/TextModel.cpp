@@ -199,6 +199,59 @@ bool TextModel::SetStyle(int32 start, int32 end, const BFont* font, uint32 mode,
     return true;
 }
 
+bool TextModel::SetStyle(const std::vector<std::pair<int32, int32>>& ranges, const BFont* font,
+                         uint32 mode, const rgb_color* color) {
+    if (!fStylable || Length() == 0)
+        return !ranges.empty() && SetStyle(0, Length(), font, mode, color);
+    auto changed = [&](TextStyle style) {
+        if (font)
+            style.font = MergeFont(style.font, *font, mode);
+        if (color)
+            style.color = *color;
+        return style;
+    };
+    std::vector<StyleRun> runs;
+    runs.reserve(fRuns.size() + 2 * ranges.size());
+    // A run at the offset of the last one replaces it; one like the last is not needed.
+    auto add = [&](int32 offset, const TextStyle& style) {
+        if (!runs.empty() && runs.back().offset == offset)
+            runs.pop_back();
+        if (runs.empty() || !(runs.back().style == style))
+            runs.push_back({offset, style});
+    };
+    // The runs are copied in order; original is the style the text had where the copy is.
+    size_t next = 0;
+    const TextStyle* original = &fRuns.front().style;
+    auto copyTo = [&](int32 offset, bool restyle) {
+        for (; next < fRuns.size() && fRuns[next].offset < offset; next++) {
+            original = &fRuns[next].style;
+            add(fRuns[next].offset, restyle ? changed(*original) : *original);
+        }
+    };
+    int32 done = 0;
+    for (auto [start, end] : ranges) {
+        start = std::max(Clamp(start), done);
+        end = Clamp(end);
+        if (start >= end)
+            continue;
+        copyTo(start + 1, false);
+        add(start, changed(*original));
+        copyTo(end, true);
+        if (end < Length() && !(next < fRuns.size() && fRuns[next].offset == end))
+            add(end, *original);
+        done = end;
+    }
+    copyTo(Length(), false);
+    const bool same = std::equal(runs.begin(), runs.end(), fRuns.begin(), fRuns.end(),
+                                 [](const StyleRun& a, const StyleRun& b) {
+                                     return a.offset == b.offset && a.style == b.style;
+                                 });
+    if (same)
+        return false;
+    fRuns.swap(runs);
+    return true;
+}
+
 bool TextModel::HasStyle(int32 start, int32 end, const BFont* font, uint32 mode,
                          const rgb_color* color) const {
     for (size_t i = RunIndexAt(start); i < fRuns.size(); i++) {

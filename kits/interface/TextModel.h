@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Font.h"
@@ -60,6 +61,10 @@ public:
     // style of what will be inserted; when not stylable it changes the whole text. False when
     // every byte had that style already, and nothing changed.
     bool SetStyle(int32 start, int32 end, const BFont* font, uint32 mode, const rgb_color* color);
+    // The same over many ranges (start, end), in order and apart, in one pass over the runs:
+    // the emphasis of every occurrence of a word in a text of megabytes.
+    bool SetStyle(const std::vector<std::pair<int32, int32>>& ranges, const BFont* font,
+                  uint32 mode, const rgb_color* color);
 
     // The style of the byte at offset (clamped to the text).
     const TextStyle& StyleAt(int32 offset) const;

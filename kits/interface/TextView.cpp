@@ -205,6 +205,12 @@ void BTextView::SetFontAndColor(int32 start, int32 end, const BFont* font, uint3
         StylesChanged(start, end);
 }
 
+void BTextView::SetFontAndColor(const std::vector<std::pair<int32, int32>>& ranges,
+                                const BFont* font, uint32 mode, const rgb_color* color) {
+    if (!ranges.empty() && fModel->SetStyle(ranges, font, mode, color))
+        StylesChanged(ranges.front().first, ranges.back().second);
+}
+
 void BTextView::StylesChanged(int32 start, int32 end) {
     if (!fModel->IsStylable()) {
         fLayout->Reset();
@@ -562,6 +568,9 @@ void BTextView::Draw(BRect updateRect) {
     // The scroll range follows the text here, once for all the changes since the last
     // drawing and for what drawing laid out.
     UpdateScrollBar();
+    // Text laid out above the view since it scrolled (the first paragraph, for the range)
+    // moved what it showed: the view follows, so the next frame shows the same text.
+    FollowShownText();
 }
 
 void BTextView::AttachedToWindow() {

@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "View.h"
 
@@ -65,6 +67,9 @@ public:
                          const rgb_color* color = nullptr);
     void SetFontAndColor(int32 start, int32 end, const BFont* font, uint32 mode = B_FONT_ALL,
                          const rgb_color* color = nullptr);
+    // The same over many ranges (start, end), in order and apart, laid out again once.
+    void SetFontAndColor(const std::vector<std::pair<int32, int32>>& ranges, const BFont* font,
+                         uint32 mode = B_FONT_ALL, const rgb_color* color = nullptr);
     void GetFontAndColor(int32 offset, BFont* font, rgb_color* color = nullptr) const;
     // The runs over start to end, offsets relative to start; free with FreeRunArray.
     text_run_array* RunArray(int32 start, int32 end, int32* length = nullptr) const;

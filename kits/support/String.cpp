@@ -61,19 +61,30 @@ bool MatchesFolded(const char* text, std::string_view needle) {
 }
 
 // Sixteen bytes at a time: a position is a candidate when two bytes of the needle, its first
-// and its last that are not blanks, match there, folded; only candidates are compared in full.
+// and its last that are not blanks, match there in either case; only candidates are compared
+// in full.
 // Blanks are everywhere in text, and the searched word is looked for between two. A reply of
 // megabytes is searched many times over (markers, the searched word), at memory speed rather
 // than a byte at a time.
 using Block = unsigned char __attribute__((vector_size(16)));
 constexpr size_t kBlock = sizeof(Block);
 
-inline Block LoadFolded(const char* at) {
-    Block bytes;
-    std::memcpy(&bytes, at, kBlock);
-    const Block upper = reinterpret_cast<Block>((bytes >= 'A') & (bytes <= 'Z'));
-    return bytes + (upper & 0x20);
-}
+// The positions in the sixteen bytes at `at` that hold byte in either case.
+struct EitherCase {
+    Block lower;
+    Block upper;
+
+    explicit EitherCase(unsigned char byte) : lower(Block{} + Fold(byte)), upper(lower) {
+        if (Fold(byte) >= 'a' && Fold(byte) <= 'z')
+            upper = Block{} + static_cast<unsigned char>(Fold(byte) - ('a' - 'A'));
+    }
+
+    Block At(const char* at) const {
+        Block bytes;
+        std::memcpy(&bytes, at, kBlock);
+        return reinterpret_cast<Block>((bytes == lower) | (bytes == upper));
+    }
+};
 
 size_t FindShortFolded(std::string_view haystack, std::string_view needle, size_t from) {
     const char* text = haystack.data();
@@ -82,12 +93,11 @@ size_t FindShortFolded(std::string_view haystack, std::string_view needle, size_
     const size_t blank = needle.find_first_not_of(' ');
     const size_t one = blank == std::string_view::npos ? 0 : blank;
     const size_t other = blank == std::string_view::npos ? m - 1 : needle.find_last_not_of(' ');
-    const Block first = Block{} + Fold(needle[one]);
-    const Block second = Block{} + Fold(needle[other]);
+    const EitherCase first(needle[one]);
+    const EitherCase second(needle[other]);
     size_t i = from;
     for (; i + kBlock <= last + 1; i += kBlock) {
-        const Block candidates = reinterpret_cast<Block>((LoadFolded(text + i + one) == first) &
-                                                         (LoadFolded(text + i + other) == second));
+        const Block candidates = first.At(text + i + one) & second.At(text + i + other);
         uint64 halves[2];
         std::memcpy(halves, &candidates, kBlock);
         if constexpr (std::endian::native == std::endian::big) {

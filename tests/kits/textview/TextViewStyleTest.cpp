@@ -1,7 +1,9 @@
 // The text view's bytes, style runs and selection, without a window.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TextView.h"
@@ -63,6 +65,51 @@ TEST_F(TextViewStyleTest, OverlappingStylesGiveSeparateRuns) {
     view.GetFontAndColor(5, &font, &color);
     EXPECT_EQ(color, kRed);
     EXPECT_EQ(font, *be_plain_font);
+}
+
+// Styling many ranges at once gives the runs that styling them one after the other gives,
+// whatever runs the text had: ranges at the ends, touching, over run edges, a font attribute
+// alone or a colour alone.
+TEST(TextViewStyles, ManyRangesAtOnceAsOneAfterTheOther) {
+    std::mt19937 random(21);
+    for (int round = 0; round < 150; round++) {
+        BTextView together(BRect(0, 0, 199, 99), "together", BRect(2, 2, 197, 97), B_FOLLOW_NONE);
+        BTextView apart(BRect(0, 0, 199, 99), "apart", BRect(2, 2, 197, 97), B_FOLLOW_NONE);
+        const std::string text(size_t(1 + random() % 30), 'x');
+        for (BTextView* view : {&together, &apart}) {
+            view->SetStylable(true);
+            view->SetText(text.c_str());
+        }
+        // The runs the text had before.
+        for (int run = 0; run < 3; run++) {
+            const int32 start = int32(random() % text.size());
+            const int32 end = start + int32(random() % 6);
+            for (BTextView* view : {&together, &apart})
+                view->SetFontAndColor(start, end, be_bold_font, B_FONT_ALL, &kRed);
+        }
+        std::vector<std::pair<int32, int32>> ranges;
+        for (int32 at = int32(random() % 4); at < int32(text.size()); at += int32(random() % 5)) {
+            const int32 end = at + 1 + int32(random() % 4);
+            ranges.push_back({at, end});
+            at = end;
+        }
+        const bool sizeOnly = random() % 2 != 0;
+        BFont font(be_plain_font);
+        font.SetSize(15);
+        const uint32 mode = sizeOnly ? B_FONT_SIZE : B_FONT_ALL;
+        const rgb_color* color = random() % 3 == 0 ? &kBlue : nullptr;
+        together.SetFontAndColor(ranges, &font, mode, color);
+        for (auto [start, end] : ranges)
+            apart.SetFontAndColor(start, end, &font, mode, color);
+        const int32 length = int32(text.size());
+        ASSERT_EQ(RunsOf(together, 0, length), RunsOf(apart, 0, length)) << "round " << round;
+        for (int32 at = 0; at < length; at++) {
+            BFont one, other;
+            together.GetFontAndColor(at, &one);
+            apart.GetFontAndColor(at, &other);
+            ASSERT_EQ(one, other) << "round " << round << " offset " << at;
+        }
+    }
 }
 
 TEST_F(TextViewStyleTest, EditsKeepRunsInStep) {
