@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "Message.h"
@@ -11,6 +13,11 @@
 
 // The program file's launch flags: starting it again brings the running one forward.
 extern "C" const uint32 be_app_launch_flags = B_SINGLE_LAUNCH;
+
+// glibc gives each thread that allocates a heap of its own, up to eight per core, and each heap
+// keeps free space of its own. The program's few threads allocate little: two heaps hold the
+// same in about 200 KB less.
+constexpr int kAllocatorHeaps = 2;
 
 // The settings are written by now; what is left of the exit gets this long.
 constexpr bigtime_t kExitLimit = 150000;
@@ -32,6 +39,8 @@ int main(int argc, char** argv) {
     default:
         break;
     }
+    // Before any thread starts.
+    mallopt(M_ARENA_MAX, kAllocatorHeaps);
     std::printf("Main:\t\tStarting.\n");
     std::printf("Main:\t\tCreating DApplication\n");
     DApplication* application = new DApplication();

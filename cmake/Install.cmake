@@ -60,8 +60,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The shared libraries are found by dpkg-shlibdeps; the text view draws with DejaVu.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libcurl is opened at run time, so the shared-library scan does not see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4")
+# libcurl and libsodium are opened at run time, so the shared-library scan does not see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4, libsodium23")
+# Packed relocations need glibc 2.36, which the shared-library scan does not tell from symbols.
+if(VERBARIUM_PACKED_RELOCATIONS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libc6 (>= 2.36)")
+endif()
 # The default library's first source is the offline WordNet; updates open with xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dict-wn, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "dictd, dict-gcide")

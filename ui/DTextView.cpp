@@ -84,7 +84,8 @@ void DTextView::SetZoom(int32 percent) {
         return;
     zoom = percent;
     // The first character of the line at the top stays where it was in the view.
-    const int32 topOffset = OffsetAt(LineAt(BPoint(0, Bounds().top)));
+    // Found by its point, not its line number, which would lay out all the text above it.
+    const int32 topOffset = OffsetAt(BPoint(0, Bounds().top));
     const float shown = PointAt(topOffset).y - Bounds().top;
     const BFont size = Zoomed(be_plain_font);
     SetFontAndColor(0, TextLength(), &size, B_FONT_SIZE, nullptr);

@@ -1,10 +1,9 @@
 #include "update/UpdateSignature.h"
 
-#include <sodium.h>
-
 #include <cstring>
 
 #include "File.h"
+#include "update/SodiumLibrary.h"
 #include "update/UpdateInfo.h"
 
 namespace {
@@ -50,7 +49,8 @@ std::string OfferMessage(const BString& info, const char* kind, const char* addr
 
 bool VerifyOffer(const char* publicKey, const BString& info, const char* kind,
                  const char* address) {
-    if (sodium_init() < 0)
+    const SodiumFunctions* sodium = Sodium();
+    if (sodium == nullptr)
         return false;
     uint8 key[crypto_sign_PUBLICKEYBYTES];
     uint8 signature[crypto_sign_BYTES];
@@ -60,36 +60,40 @@ bool VerifyOffer(const char* publicKey, const BString& info, const char* kind,
         !AnnouncedDigest(info, digest))
         return false;
     const std::string message = OfferMessage(info, kind, address, digest);
-    return crypto_sign_verify_detached(signature, reinterpret_cast<const uint8*>(message.data()),
-                                       message.size(), key) == 0;
+    return sodium->sign_verify_detached(signature, reinterpret_cast<const uint8*>(message.data()),
+                                        message.size(), key) == 0;
 }
 
 bool FileMatchesOffer(const BString& info, const char* filePath) {
     uint8 announced[kUpdateDigestSize];
     uint8 digest[kUpdateDigestSize];
-    return sodium_init() >= 0 && AnnouncedDigest(info, announced) && FileSha256(filePath, digest) &&
-           sodium_memcmp(announced, digest, sizeof(digest)) == 0;
+    const SodiumFunctions* sodium = Sodium();
+    return sodium != nullptr && AnnouncedDigest(info, announced) && FileSha256(filePath, digest) &&
+           sodium->memcmp(announced, digest, sizeof(digest)) == 0;
 }
 
 bool FileSha256(const char* path, uint8 digest[kUpdateDigestSize]) {
+    const SodiumFunctions* sodium = Sodium();
     BFile file(path, B_READ_ONLY);
-    if (file.InitCheck() != B_OK)
+    if (sodium == nullptr || file.InitCheck() != B_OK)
         return false;
     crypto_hash_sha256_state state;
-    crypto_hash_sha256_init(&state);
+    sodium->hash_sha256_init(&state);
     uint8 buffer[64 * 1024];
     ssize_t count;
     while ((count = file.Read(buffer, sizeof(buffer))) > 0)
-        crypto_hash_sha256_update(&state, buffer, static_cast<unsigned long long>(count));
-    crypto_hash_sha256_final(&state, digest);
+        sodium->hash_sha256_update(&state, buffer, static_cast<unsigned long long>(count));
+    sodium->hash_sha256_final(&state, digest);
     return count == 0;
 }
 
 bool DecodeHex(const BString& text, uint8* bytes, size_t size) {
+    const SodiumFunctions* sodium = Sodium();
     size_t decoded = 0;
     const char* end = nullptr;
-    if (sodium_hex2bin(bytes, size, text.String(), static_cast<size_t>(text.Length()),
-                       kHexSeparators, &decoded, &end) != 0)
+    if (sodium == nullptr ||
+        sodium->hex2bin(bytes, size, text.String(), static_cast<size_t>(text.Length()),
+                        kHexSeparators, &decoded, &end) != 0)
         return false;
     // Only separators may follow the digits.
     return decoded == size && strspn(end, kHexSeparators) == strlen(end);

@@ -13,7 +13,10 @@ namespace {
 // Wrapped paragraphs longer than this are laid out in pieces (see the header).
 const int32 kMaxPieceLength = 2048;
 // How many lead-ins a guessed line start may try to meet the guess after it.
-const int32 kLeadInAttempts = 12;
+const int32 kLeadInAttempts = 16;
+// How far past an offset a layout reaches to break the line there as the whole paragraph
+// does: past the word that starts there.
+const int32 kLookahead = 256;
 
 float FromPango(int value) {
     return float(value) / PANGO_SCALE;
@@ -270,7 +273,7 @@ void TextLayout::LayOut(size_t index) {
     if (piece) {
         layoutEnd = CharacterStart(block.start + kMaxPieceLength);
     } else if (guessedEnd) {
-        const int32 limit = CharacterStart(std::min(block.end + kMaxPieceLength, fModel.Length()));
+        const int32 limit = CharacterStart(std::min(block.end + kLookahead, fModel.Length()));
         const char* text = fModel.Text().data();
         const void* newline = std::memchr(text + block.end, '\n', size_t(limit - block.end));
         layoutEnd = newline ? int32(static_cast<const char*>(newline) - text) : limit;
@@ -337,30 +340,37 @@ void TextLayout::GiveUpGuess(size_t index) {
 }
 
 // The last line start at or before offset in lines laid out from a kilobyte of lead-in (see the
-// header). Just before a guessed line start the lead-in is moved back a little at a time until
-// its lines also start one there, so that lines guessed from both meet without a seam: text
-// repeating itself may otherwise keep lines broken at other places from different lead-ins.
+// header). Just before a guessed line start the lead-in moves until its lines also start one
+// there, so that lines guessed from both meet without a seam: text that repeats itself (a
+// sentence, a run of one letter) may otherwise keep its lines broken at other places from
+// different lead-ins. Moving the lead-in by the distance from its last line start before the
+// guess to the guess moves such lines onto it; every other try starts a little further back,
+// for other breaks.
 int32 TextLayout::GuessLineStart(const Block& block, int32 offset) const {
     TextLock lock;
     const bool beforeGuess = !IsParagraphEnd(block) && block.end - offset < kMaxPieceLength;
-    const int32 to = CharacterStart(beforeGuess ? std::min(block.end + 64, fModel.Length())
-                                                : std::min(offset + 64, block.end));
+    const int32 to = CharacterStart(beforeGuess ? std::min(block.end + kLookahead, fModel.Length())
+                                                : std::min(offset + kLookahead, block.end));
+    const int32 leadIn = offset - kMaxPieceLength / 2;
+    int32 from = CharacterStart(leadIn);
     int32 first = -1;
     for (int32 attempt = 0; attempt < (beforeGuess ? kLeadInAttempts : 1); attempt++) {
-        const int32 from = CharacterStart(offset - kMaxPieceLength / 2 - attempt * 41);
         std::unique_ptr<PangoLayout, LayoutDeleter> layout(NewLayout(from, to));
         int32 guess = from;
-        bool meetsGuess = false;
+        int32 lastBeforeGuess = from;
         for (const Line& line : Lines(layout.get())) {
             const int32 start = from + line.start;
             if (start <= offset)
                 guess = start;
-            meetsGuess = meetsGuess || start == block.end;
+            if (start <= block.end)
+                lastBeforeGuess = start;
         }
-        if (!beforeGuess || meetsGuess)
+        if (!beforeGuess || lastBeforeGuess == block.end)
             return guess;
         if (first < 0)
             first = guess;
+        from = CharacterStart(attempt % 2 == 0 ? from + block.end - lastBeforeGuess
+                                               : leadIn - (attempt + 1) / 2 * 41);
     }
     return first;
 }

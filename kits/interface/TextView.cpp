@@ -568,6 +568,9 @@ void BTextView::Draw(BRect updateRect) {
     // The scroll range follows the text here, once for all the changes since the last
     // drawing and for what drawing laid out.
     UpdateScrollBar();
+    // Text laid out above the view since it scrolled (the first paragraph, for the range)
+    // moved what it showed: the view follows, so the next frame shows the same text.
+    FollowShownText();
 }
 
 void BTextView::AttachedToWindow() {

@@ -61,6 +61,7 @@ public:
                const std::vector<std::string>& environment, const std::string& outputPath,
                const std::vector<std::string>& unset = {});
 
+    pid_t Pid() const { return fPid; }
     // False once the process has ended.
     bool Running();
     // Waits up to timeoutMs for the process to end; its exit status, or -1 when it did not

@@ -1,11 +1,15 @@
 // The main window as a user drives it: a lookup at the test's dictd, paging through the
 // definitions, following a link, and the close box, after which the settings file holds the
-// window's state; and under a window manager, maximised and made small.
+// window's state; the libraries the idle window has not opened; and under a window manager,
+// maximised and made small.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "GuiSupport.h"
 #include "ProgramSession.h"
@@ -88,6 +92,17 @@ TEST_F(MainWindowTest, LooksUpPagesAndFollowsALink) {
                                                     "~DApp:\t\tDeleted settings",
                                                     "Main:\t\tDeleted be_app.",
                                                 }));
+}
+
+// libcurl and libsodium cost the idle window memory and its start time for nothing.
+TEST_F(MainWindowTest, TheIdleWindowHasNotOpenedWhatOnlyWebLookupsAndUpdatesNeed) {
+    std::ifstream file("/proc/" + std::to_string(program.Pid()) + "/maps");
+    const std::string maps((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    ASSERT_NE(maps.find("libpango"), std::string::npos) << maps;
+    EXPECT_EQ(maps.find("libcurl"), std::string::npos);
+    EXPECT_EQ(maps.find("libsodium"), std::string::npos);
+    EXPECT_EQ(Close(), 0);
 }
 
 TEST_F(MainWindowTest, CloseBoxStoresTheIdleFrameWhereTheWindowStands) {

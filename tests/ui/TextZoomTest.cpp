@@ -72,6 +72,29 @@ public:
     }
 };
 
+// Far into a long definition, laid out only where it was shown, the first character of the
+// line at the top stays where it was as the text grows.
+TEST_F(TextZoomTest, ZoomingKeepsTheTopLineFarIntoALongDefinition) {
+    StartWithSources();
+    std::string definition;
+    for (int word = 0; definition.size() < 200000; word++)
+        definition += "word" + std::to_string(word) + (word % 150 == 149 ? "\n" : " ");
+    ShowDefinitions({definition}, "nothing");
+    FocusResults();
+    const auto [top, shown] = Locked([&] {
+        BTextView* view = window->textView;
+        view->ScrollTo(0, view->TextRect().Height() * 0.7f);
+        const int32 offset = view->OffsetAt(BPoint(0, view->Bounds().top));
+        return std::make_pair(offset, view->PointAt(offset).y - view->Bounds().top);
+    });
+    Type("+", B_CONTROL_KEY);
+    Locked([&, top = top, shown = shown] {
+        BTextView* view = window->textView;
+        EXPECT_GT(view->Bounds().top, 0);
+        EXPECT_FLOAT_EQ(view->PointAt(top).y - view->Bounds().top, shown);
+    });
+}
+
 TEST_F(TextZoomTest, KeysAndTheWheelWithControlZoomTheTextAndTheFileKeepsIt) {
     StartWithSources();
     ShowDefinitions({"a word and {link} here"}, "word");
