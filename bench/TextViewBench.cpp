@@ -14,7 +14,9 @@
 // and a triple click handled and drawn once on a text set afresh (so that nothing before the
 // caret is laid out yet); worst_ms is the slowest.
 // TextViewOneParagraph: a text without a line break (a stripped web page), set and drawn,
-// then scrolled to its end and around as TextViewScrollAround does; first_ms is the setting.
+// then scrolled to its end and around as TextViewScrollAround does, and up by lines from
+// there; first_ms is the setting. The worst case is a run of one letter, which has no place
+// to break but between any two letters, so that lines break elsewhere from every start.
 // TextViewTenThousandStyles: the same text set again and 10,000 of its words styled, as the
 // result view colours its links.
 // StringViewBurst: 10,000 SetText calls on a string view in one go; "draws" counts how often
@@ -242,7 +244,8 @@ BENCHMARK(TextViewFarCaret)
     ->Args({8, 0});
 
 void TextViewOneParagraph(benchmark::State& state) {
-    const std::string text = Paragraphs(size_t(state.range(0)) * kMegabyte, false);
+    const size_t size = size_t(state.range(0)) * kMegabyte;
+    const std::string text = state.range(1) ? std::string(size, 'x') : Paragraphs(size, false);
     BTextView* view = MakeView();
     BWindow* window = ShowWindow(view);
     double first = 0, end = 0, worst = 0;
@@ -257,7 +260,8 @@ void TextViewOneParagraph(benchmark::State& state) {
         end = std::max(end, MillisecondsSince(start));
         const float height = view->TextRect().Height();
         window->Unlock();
-        for (float y : {height / 2, height / 2 - 14, height / 2 - 314, height / 4}) {
+        for (float y : {height / 2, height / 2 - 14, height / 2 - 28, height / 2 - 42,
+                        height / 2 - 314, height / 4}) {
             start = std::chrono::steady_clock::now();
             ScrollAndDraw(window, view, y);
             worst = std::max(worst, MillisecondsSince(start));
@@ -268,7 +272,13 @@ void TextViewOneParagraph(benchmark::State& state) {
     state.counters["worst_ms"] = std::max(worst, end);
     Close(window);
 }
-BENCHMARK(TextViewOneParagraph)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(8);
+BENCHMARK(TextViewOneParagraph)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->ArgNames({"MB", "one_letter"})
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({8, 1});
 
 void TextViewTenThousandStyles(benchmark::State& state) {
     const std::string text = Paragraphs(kMegabyte);

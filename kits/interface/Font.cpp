@@ -38,17 +38,24 @@ float CachedWidth(const BFont& font, const char* text, int32 length) {
                         [&] { return BPrivate::MeasureText(font, text, length); });
 }
 
+// The face's ascent and descent, each rounded up to whole pixels, as pango rounds them for a
+// context that hints metrics (the kits' contexts do): what pango_context_get_metrics reports.
+// That call also lays out a sample text of the language to estimate character widths, which
+// the kits never ask for, and at start it cost as much again as loading the fonts themselves.
 font_height MeasureHeight(const BFont& font) {
     BPrivate::TextLock lock;
     PangoFontDescription* description = BPrivate::CreateFontDescription(font);
-    PangoFontMetrics* metrics =
-        pango_context_get_metrics(BPrivate::SharedPangoContext(), description, nullptr);
-    font_height height;
-    height.ascent = static_cast<float>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
-    height.descent = static_cast<float>(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
-    height.leading = 0;
-    pango_font_metrics_unref(metrics);
+    PangoFont* face = pango_context_load_font(BPrivate::SharedPangoContext(), description);
     pango_font_description_free(description);
+    hb_font_extents_t extents{};
+    if (face != nullptr) {
+        hb_font_get_h_extents(pango_font_get_hb_font(face), &extents);
+        g_object_unref(face);
+    }
+    font_height height;
+    height.ascent = static_cast<float>(PANGO_UNITS_CEIL(extents.ascender)) / PANGO_SCALE;
+    height.descent = static_cast<float>(PANGO_UNITS_CEIL(-extents.descender)) / PANGO_SCALE;
+    height.leading = 0;
     return height;
 }
 
