@@ -67,6 +67,10 @@ void DWindow::ShowDefinition(const BString& text, const char* title, bool previo
     if (!Lock())
         return;
     textView->SetDefinition(text);
+    // The definitions of a lookup show with the button that clears them, which the engine
+    // labels so when it has handed over; labelling it here as well puts both in one update,
+    // instead of the button changing a frame after a large text was drawn.
+    mainView->lookupButton->SetLabel("Clear");
     SetTitle(title);
     mainView->prevButton->SetEnabled(previousEnabled);
     mainView->nextButton->SetEnabled(nextEnabled);

@@ -14,6 +14,8 @@ class BButton;
 class BMenuBar;
 class BMessage;
 class BView;
+// The drawing library's image type, as it declares it.
+typedef struct _cairo_surface cairo_surface_t;
 
 enum window_type {
     B_UNTYPED_WINDOW = 0,
@@ -202,6 +204,8 @@ private:
     void ShowCursorOf(BView* view);
     void Update(bool now);
     void DrawInvalid();
+    // Draws the invalid areas into the window's image.
+    void DrawDirty(cairo_surface_t* surface);
     void AnswerSyncs();
 
     struct Data;

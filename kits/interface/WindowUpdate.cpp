@@ -146,8 +146,19 @@ void BWindow::DrawInvalid() {
     cairo_surface_t* surface = fData->Surface();
     if (surface == nullptr)
         return;
+    DrawDirty(surface);
+    // What views invalidate while they draw (a scroll bar that follows the lines just laid
+    // out) is drawn once more into the same image, so that it shows with what caused it;
+    // what they invalidate then waits for the next update.
+    if (!fData->dirty.empty())
+        DrawDirty(surface);
+    cairo_surface_flush(surface);
+    DisplayServer::Default()->Present(
+        fData->token, cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+        cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
+}
 
-    // Views that invalidate while they draw are drawn in the next update.
+void BWindow::DrawDirty(cairo_surface_t* surface) {
     std::vector<BRect> dirty;
     dirty.swap(fData->dirty);
     BRect bounds = dirty.front();
@@ -159,11 +170,6 @@ void BWindow::DrawInvalid() {
     cairo_clip(cr);
     ViewDrawing{cr, bounds}.Draw(fData->top, PixelEdges(Bounds()));
     cairo_destroy(cr);
-
-    cairo_surface_flush(surface);
-    DisplayServer::Default()->Present(
-        fData->token, cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
-        cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
 }
 
 void BWindow::AnswerSyncs() {

@@ -356,6 +356,8 @@ BString& BString::DoReplace(std::string_view oldText, std::string_view newText, 
     size_t copied = 0;
     int32 count = 0;
     auto put = [&](const char* bytes, size_t length) {
+        if (length == 0)
+            return;
         if (inPlace) {
             std::memmove(fData.data() + written, bytes, length);
             written += length;

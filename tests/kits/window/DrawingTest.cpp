@@ -150,6 +150,34 @@ TEST_F(DrawingTest, ManyInvalidationsCostFewUpdates) {
     EXPECT_LE(PresentCount(token) - before, frames);
 }
 
+// A view that makes another one change while it draws (a text view moving its scroll bar once
+// it has laid out its lines) has that change shown in the same update, not a frame later.
+TEST_F(DrawingTest, ChangesMadeWhileDrawingShowInTheSameUpdate) {
+    PaintingView* follower = nullptr;
+    bool follow = false;
+    PaintingView* leader = Open([&](BView*) {
+        if (follow) {
+            follow = false;
+            follower->SetViewColor(kRed);
+            follower->Invalidate();
+        }
+    });
+    window->Lock();
+    follower = new PaintingView(BRect(130, 30, 179, 79), [](BView*) {});
+    window->AddChild(follower);
+    window->Unlock();
+    Settle(window);
+
+    const int32 before = PresentCount(token);
+    window->Lock();
+    follow = true;
+    leader->Invalidate();
+    window->Unlock();
+    Settle(window);
+    EXPECT_EQ(PresentCount(token), before + 1);
+    EXPECT_EQ(PixelAt(token, 150, 50), kRed);
+}
+
 TEST_F(DrawingTest, HiddenViewsAreNotDrawnAndTheImageGoesToAPng) {
     PaintingView* view = Open([](BView* view) {
         view->SetHighColor(kRed);
