@@ -251,11 +251,12 @@ TEST_F(ProgramDesktopTest, TheScreenSaverIsLeftAlone) {
     EXPECT_EQ(said.find("ScreenSaver"), std::string::npos) << said;
 }
 
-// libX11 keeps no Compose cache for root, whom the tests run as: this start is an ordinary
-// user's (nobody's), with a home of its own and neither XCOMPOSECACHE nor ~/.compose-cache.
+// libX11 keeps no Compose cache for root: this start is an ordinary user's (nobody's when the
+// tests run as root), with a home of its own and neither XCOMPOSECACHE nor ~/.compose-cache.
 TEST_F(ProgramDesktopTest, AUsersStartKeepsTheParsedComposeTable) {
-    ASSERT_TRUE(gui::RequireTool("setpriv", "util-linux"));
-    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    ASSERT_TRUE(!root || gui::RequireTool("setpriv", "util-linux"));
+    const uid_t user = root ? 65534 : geteuid();
     char name[] = "/tmp/verbarium-user-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
     const std::string home = name;
@@ -270,18 +271,17 @@ TEST_F(ProgramDesktopTest, AUsersStartKeepsTheParsedComposeTable) {
     for (const std::string suffix : {"", ".xml"})
         ASSERT_TRUE(WriteFileText(home + "/.config/Verbarium" + suffix,
                                   ReadFileText(session.SettingsPath() + suffix)));
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
-        ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
-    ASSERT_EQ(chown(home.c_str(), kNobody, kNobody), 0);
-
     ChildRequest request;
-    request.arguments = {"setpriv",
-                         "--reuid=65534",
-                         "--regid=65534",
-                         "--clear-groups",
-                         "--",
-                         ProgramSession::ProgramPath()};
-    request.searchPath = true;
+    request.arguments = {ProgramSession::ProgramPath()};
+    if (root) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+            ASSERT_EQ(lchown(entry.path().c_str(), user, user), 0) << entry.path();
+        ASSERT_EQ(chown(home.c_str(), user, user), 0);
+        request.arguments.insert(
+            request.arguments.begin(),
+            {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+        request.searchPath = true;
+    }
     request.environment = EnvironmentWith(
         {"DISPLAY=" + session.Display(), "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
          "XDG_RUNTIME_DIR=" + home + "/run", "LANG=C.UTF-8", "VERBARIUM_DISPLAY=sdl"},
@@ -293,7 +293,7 @@ TEST_F(ProgramDesktopTest, AUsersStartKeepsTheParsedComposeTable) {
     const std::string cache = home + "/.cache/verbarium/compose";
     struct stat status;
     ASSERT_EQ(stat(cache.c_str(), &status), 0) << "the cache folder is made";
-    EXPECT_EQ(status.st_uid, kNobody);
+    EXPECT_EQ(status.st_uid, user);
     EXPECT_EQ(status.st_mode & 07777, 0700u);
     EXPECT_NE(std::filesystem::directory_iterator(cache), std::filesystem::directory_iterator())
         << "libX11 wrote the parsed table there";

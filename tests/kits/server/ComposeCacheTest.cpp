@@ -77,11 +77,6 @@ TEST_F(ComposeCache, AFolderThatIsNotTheUsersAloneIsRefused) {
     ASSERT_EQ(chmod(open.c_str(), 0755), 0);
     EXPECT_FALSE(MakePrivateFolder(open, geteuid()));
 
-    const std::string others = home.MakeFolder("others");
-    ASSERT_EQ(chmod(others.c_str(), 0700), 0);
-    ASSERT_EQ(chown(others.c_str(), kSomeoneElse, kSomeoneElse), 0) << "the tests run as root";
-    EXPECT_FALSE(MakePrivateFolder(others, geteuid()));
-
     const std::string target = home.MakeFolder("target");
     ASSERT_EQ(chmod(target.c_str(), 0700), 0);
     const std::string link = home.File("link");
@@ -91,6 +86,15 @@ TEST_F(ComposeCache, AFolderThatIsNotTheUsersAloneIsRefused) {
     const std::string file = home.File("file");
     ASSERT_TRUE(WriteFileText(file, "x"));
     EXPECT_FALSE(MakePrivateFolder(file, geteuid()));
+}
+
+TEST_F(ComposeCache, AnotherUsersFolderIsRefused) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
+    const std::string others = home.MakeFolder("others");
+    ASSERT_EQ(chmod(others.c_str(), 0700), 0);
+    ASSERT_EQ(chown(others.c_str(), kSomeoneElse, kSomeoneElse), 0);
+    EXPECT_FALSE(MakePrivateFolder(others, geteuid()));
 }
 
 } // namespace
