@@ -18,6 +18,7 @@
 #include "Message.h"
 #include "QuitSignals.h"
 #include "SingleLaunch.h"
+#include "StartReadAhead.h"
 
 BApplication* be_app = nullptr;
 
@@ -96,6 +97,7 @@ BApplication::BApplication(const char* signature, status_t* error)
     // A second start of a single-launch program hands over to the running one and ends here.
     const std::vector<std::string> arguments = ProcessArguments();
     fData->singleLaunch = BPrivate::SingleLaunch::Start(signature, this, arguments);
+    BPrivate::StartReadAhead();
     // Opening the display takes as long as a program's reading its files and building its
     // windows: started here, it runs beside them.
     if (BPrivate::StartDisplayServer != nullptr)
