@@ -77,8 +77,10 @@ int32 SourceLookup::Run() {
     if (!Connect(socket) || !SendRequest(socket))
         return -1;
 
-    BString reply;
-    if (!Evaluate(Receive(socket, reply), reply))
+    std::string received;
+    const ReceiveEnd end = Receive(socket, received);
+    BString reply(std::move(received));
+    if (!Evaluate(end, reply))
         return -1;
 
     CountItems(reply);
@@ -176,7 +178,10 @@ bool SourceLookup::SendRequest(LookupSocket& socket) {
     return true;
 }
 
-SourceLookup::ReceiveEnd SourceLookup::Receive(LookupSocket& socket, BString& reply) {
+SourceLookup::ReceiveEnd SourceLookup::Receive(LookupSocket& socket, std::string& reply) {
+    // Room for the longest reply taken, not yet memory in use: a large reply then grows in
+    // place, never copied again and again as it doubles.
+    reply.reserve(size_t(kReplyLimit) + kChunkSize);
     BString progress(kTextReceiving);
     int64 received = 0;
     int32 idle = 0;
@@ -210,7 +215,7 @@ SourceLookup::ReceiveEnd SourceLookup::Receive(LookupSocket& socket, BString& re
                     "------------------------------\n",
                     int(count), chunk);
         // A NUL byte ends what is taken of the chunk.
-        reply.Append(chunk, int32(count));
+        reply.append(chunk, strnlen(chunk, size_t(count)));
         received += count;
         if (count == 0)
             return kServerClosed;

@@ -15,6 +15,7 @@
 // (404, 410) means no matches.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "String.h"
@@ -48,7 +49,7 @@ private:
     bool Connect(LookupSocket& socket);
     bool FindServer(std::vector<LookupAddress>& addresses);
     bool SendRequest(LookupSocket& socket);
-    ReceiveEnd Receive(LookupSocket& socket, BString& reply);
+    ReceiveEnd Receive(LookupSocket& socket, std::string& reply);
     // Whether the reply can be split; reports why not.
     bool Evaluate(ReceiveEnd end, const BString& reply);
     bool HasNoResults(const BString& reply);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,6 +156,10 @@ using BPrivate::FindBytesIgnoreCase;
 BString::BString(const char* text) : fData(Text(text)) {}
 
 BString::BString(const char* text, int32 maxLength) : fData(text, BoundedLength(text, maxLength)) {}
+
+BString::BString(std::string&& text) : fData(std::move(text)) {
+    fData.resize(std::strlen(fData.c_str()));
+}
 
 BString& BString::operator=(char c) {
     fData.assign(1, c);

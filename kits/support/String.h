@@ -14,6 +14,8 @@ public:
     BString() = default;
     BString(const char* text);
     BString(const char* text, int32 maxLength);
+    // Takes the bytes over without copying them (up to a NUL byte, as everywhere).
+    explicit BString(std::string&& text);
     BString(const BString& other) = default;
     BString(BString&& other) noexcept = default;
     ~BString() = default;

@@ -150,6 +150,8 @@ TEST(BString, NulEndsTheTakenText) {
     EXPECT_EQ(text.Length(), 2);
     text.SetTo(bytes, 1);
     EXPECT_STREQ(text.String(), "a");
+    EXPECT_STREQ(BString(std::string(bytes, 5)).String(), "ab");
+    EXPECT_EQ(BString(std::string("whole")).Length(), 5);
 }
 
 TEST(BString, RangesAreClamped) {
