@@ -58,8 +58,11 @@ struct SdlWindow {
     std::unique_ptr<RendererImage> rendered;
     // A window that cannot be drawn on says so once, not at every frame.
     bool undrawableReported = false;
-    // The last image presented, kept to repaint exposed parts.
+    // The last image presented. The window surface keeps what is blitted to it, so on X11 the
+    // image is let go once shown; through a renderer it is kept to repaint exposed parts.
     std::vector<uint8> image;
+    // The window surface holds the last image.
+    bool shown = false;
     int32 width = 0;
     int32 height = 0;
     int32 stride = 0;
@@ -128,6 +131,7 @@ private:
     SdlWindow* Find(uint32 token);
     void Blit(SdlWindow& window);
     void BlitToSurface(SdlWindow& window);
+    void Repaint(SdlWindow& window);
     void ReportUndrawable(SdlWindow& window);
     void ShowImage(uint32 token);
     void ApplyIcon(SDL_Window* window);
@@ -667,8 +671,12 @@ void SdlDisplay::ShowImage(uint32 token) {
         native->width = pending->second.width;
         native->height = pending->second.height;
         native->stride = pending->second.stride;
+        if (native->rendered == nullptr)
+            std::vector<uint8>().swap(pending->second.pixels);
     }
     Blit(*native);
+    if (native->rendered == nullptr)
+        std::vector<uint8>().swap(native->image);
 }
 
 void SdlDisplay::Blit(SdlWindow& native) {
@@ -715,6 +723,16 @@ void SdlDisplay::BlitToSurface(SdlWindow& native) {
         SDL_BlitSurface(source, nullptr, target, nullptr);
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(native.window);
+    native.shown = true;
+}
+
+// An exposed window shows its last image again. A window surface made anew for a new size
+// holds nothing yet: the window presents an image of that size next.
+void SdlDisplay::Repaint(SdlWindow& native) {
+    if (native.rendered != nullptr)
+        Blit(native);
+    else if (native.shown)
+        SDL_UpdateWindowSurface(native.window);
 }
 
 // Events.
@@ -754,7 +772,7 @@ void SdlDisplay::Dispatch(const SDL_Event& event) {
         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_ENTER))
         ApplyCursor(native);
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
-        Blit(native);
+        Repaint(native);
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED &&
         CorrectPlacement(native, event.window.data1, event.window.data2))
         return;

@@ -1,6 +1,6 @@
 // The sdl backend on a real X server: a window appears with its title, size and the icon
-// the program hands the kits, takes a click and keys (Alt+S as "s" with Command), draws, and closes
-// from its close box.
+// the program hands the kits, takes a click and keys (Alt+S as "s" with Command), draws, shows
+// its image again where another window covered it, and closes from its close box.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,12 +8,14 @@
 #include <string>
 
 #include "AppDefs.h"
+#include "CoverWindow.h"
 #include "GuiSupport.h"
 #include "InterfaceDefs.h"
 #include "Message.h"
 #include "OS.h"
 #include "View.h"
 #include "Window.h"
+#include "WindowDriver.h"
 #include "WindowIcon.h"
 #include "app/DefaultIcon.h"
 
@@ -126,6 +128,12 @@ TEST(SdlSmokeTest, AWindowShowsTakesInputDrawsAndCloses) {
 
     std::string screenshot = std::string(VERBARIUM_BINARY_DIR) + "/artifacts/server_smoke.png";
     EXPECT_TRUE(gui::Screenshot(display, screenshot));
+
+    const WindowDriver driver(display, id);
+    const uint32_t red = 0xc81e28;
+    EXPECT_EQ(driver.WaitForPixel(50, 30, red, 5000), red);
+    ASSERT_TRUE(CoverForAMoment(display, id));
+    EXPECT_EQ(driver.WaitForPixel(50, 30, red, 5000), red) << "not repainted once uncovered";
 
     ASSERT_TRUE(gui::CloseWindow(display, id));
     EXPECT_TRUE(WaitFor([&] { return quit.load(); }));
