@@ -12,6 +12,8 @@
 #include <cstdarg>
 #include <mutex>
 
+#include "LibrarySymbols.h"
+
 namespace {
 
 struct Curl {
@@ -38,10 +40,7 @@ struct Curl {
     decltype(&curl_free) free;
 };
 
-template <typename Function> bool Resolve(void* library, const char* name, Function* function) {
-    *function = reinterpret_cast<Function>(dlsym(library, name));
-    return *function != nullptr;
-}
+using BPrivate::Resolve;
 
 bool Load(Curl& curl) {
     // A lookup thread killed inside dlopen would leave the loader's lock taken.

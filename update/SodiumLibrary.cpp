@@ -3,12 +3,11 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include "LibrarySymbols.h"
+
 namespace {
 
-template <typename Function> bool Resolve(void* library, const char* name, Function* function) {
-    *function = reinterpret_cast<Function>(dlsym(library, name));
-    return *function != nullptr;
-}
+using BPrivate::Resolve;
 
 const SodiumFunctions* Open() {
     void* library = dlopen("libsodium.so.23", RTLD_NOW | RTLD_LOCAL);
