@@ -3,9 +3,9 @@
 
 Small icons are drawn by hand rather than scaled from the SVG so that every edge falls on a
 whole pixel. Run it after changing a picture; it rewrites verbarium-32.png and verbarium-16.png
-beside itself. With --cpp it prints the 32 pixel icon instead, as the rows and palette of the
-window icon built into the program (app/DefaultIcon.cpp). Needs only Python's
-standard library.
+beside itself. With --cpp FILE it writes the 32 pixel icon instead, as the rows and palette of
+the window icon built into the program (the build runs it for app/DefaultIcon.cpp). Needs only
+Python's standard library.
 
 At 48 pixels and more the SVG's curves render cleanly, so verbarium-48.png is the SVG itself:
     convert -background none -density 288 verbarium.svg -resize 48x48 -depth 8 -strip \
@@ -116,8 +116,9 @@ def cpp(rows):
 
 
 def main():
-    if sys.argv[1:] == ["--cpp"]:
-        print(cpp(ICON_32))
+    if len(sys.argv) == 3 and sys.argv[1] == "--cpp":
+        with open(sys.argv[2], "w") as f:
+            f.write(cpp(ICON_32) + "\n")
         return
     here = os.path.dirname(os.path.abspath(__file__))
     for rows in (ICON_32, ICON_16):
