@@ -57,7 +57,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --target verbarium bench_LookupBench bench_LocalDictionaryBench \
+cmake --build "$build" --target verbarium verbarium-start bench_LookupBench bench_LocalDictionaryBench \
     bench_DownloadBench >/dev/null
 
 work="$(mktemp -d)"
@@ -278,8 +278,10 @@ best() {
 
 [ "${#as_user[@]}" -eq 0 ] || chown -R 65534:65534 "$HOME" "$big_home"
 echo "Figures on $DISPLAY, medians of $runs runs after one warm-up run"
+# The program as the launcher starts it: verbarium-start reads its libraries ahead and becomes it.
+start="$build/verbarium-start"
 # Window areas for the lookup watch: the first text line, then the whole window grown.
-measure verbarium Verbarium "2 110 300 14 0 0 380 334" "$build/verbarium"
+measure verbarium Verbarium "2 110 300 14 0 0 380 334" "$start"
 measure floor "Memory floor" "" "$work/memoryfloor"
 if command -v gnome-dictionary >/dev/null; then
     measure gnome Dictionary "10 55 300 30 0 0 600 400" gnome-dictionary
@@ -299,7 +301,7 @@ fi
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 word=house
 # Cold starts, one program after the other as the cache drops in between make them alike.
-measure_cold verbarium Verbarium "$build/verbarium"
+measure_cold verbarium Verbarium "$start"
 command -v gnome-dictionary >/dev/null && measure_cold gnome Dictionary gnome-dictionary
 command -v goldendict >/dev/null && measure_cold goldendict GoldenDict goldendict
 # Each program's medians, which name the best peer of each figure below.
