@@ -12,7 +12,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <string.h>
-#include <sys/mman.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,21 +36,17 @@ void ReadAhead(const char* path) {
     close(fd);
 }
 
-// Whether the first page of the file is in memory: then the program ran a moment ago, and its
-// libraries are most likely in memory too.
+// Whether the file's first page is in memory: then the program ran a moment ago, and its
+// libraries are most likely in memory too. (mincore would tell only the file's owner.)
 bool InMemory(const char* path) {
     const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
-    const long page = sysconf(_SC_PAGESIZE);
-    void* start = mmap(nullptr, static_cast<size_t>(page), PROT_READ, MAP_SHARED, fd, 0);
+    char page[4096];
+    iovec into{page, sizeof page};
+    const bool cached = preadv2(fd, &into, 1, 0, RWF_NOWAIT) > 0;
     close(fd);
-    if (start == MAP_FAILED)
-        return false;
-    unsigned char resident = 0;
-    const bool known = mincore(start, static_cast<size_t>(page), &resident) == 0;
-    munmap(start, static_cast<size_t>(page));
-    return known && (resident & 1) != 0;
+    return cached;
 }
 
 // The asking blocks for a while on a cold disk, so a grandchild does it: the program waits
