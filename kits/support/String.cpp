@@ -175,6 +175,12 @@ BString::BString(std::string&& text) : fData(std::move(text)) {
     fData.resize(std::strlen(fData.c_str()));
 }
 
+std::string BString::Release() {
+    std::string bytes;
+    bytes.swap(fData);
+    return bytes;
+}
+
 BString& BString::operator=(char c) {
     fData.assign(1, c);
     return *this;
