@@ -19,6 +19,8 @@
 // to break but between any two letters, so that lines break elsewhere from every start.
 // TextViewTenThousandStyles: the same text set again and 10,000 of its words styled, as the
 // result view colours its links.
+// TextViewLargeDefinition: a definition of 7.9 MB in short lines with 100,000 hits of the word
+// looked up, set, emphasised and drawn, as the result view shows a large reply.
 // StringViewBurst: 10,000 SetText calls on a string view in one go; "draws" counts how often
 // the view was drawn for them.
 #include <benchmark/benchmark.h>
@@ -27,6 +29,8 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DisplayServer.h"
 #include "HeadlessDisplay.h"
@@ -296,6 +300,49 @@ void TextViewTenThousandStyles(benchmark::State& state) {
     }
 }
 BENCHMARK(TextViewTenThousandStyles)->Unit(benchmark::kMillisecond);
+
+// A large definition as the result view shows it: 7.9 MB in short lines of ten words with
+// blank lines between paragraphs, every tenth word the one looked up, set and then given its
+// 100,000 bold hits in one call, and drawn once; the text copied in, or moved in as the result
+// view does.
+std::string ShortLines(size_t size) {
+    const char* words[] = {"word",      "river",   "mountain", "language", "definition",
+                           "reference", "example", "quick",    "brown"};
+    std::string text;
+    text.reserve(size + 100);
+    for (size_t i = 0; text.size() < size; i++) {
+        text += i % 10 == 4 ? "quillword" : words[(i * 7 + i / 10) % 9];
+        text += i % 10 == 9 ? (i % 100 == 99 ? "\n\n" : "\n") : " ";
+    }
+    return text;
+}
+
+void TextViewLargeDefinition(benchmark::State& state) {
+    const bool moved = state.range(0) != 0;
+    const std::string text = ShortLines(7900000);
+    std::vector<std::pair<int32, int32>> hits;
+    for (size_t at = text.find(" quillword "); at != std::string::npos;
+         at = text.find(" quillword ", at + 11))
+        hits.push_back({int32(at), int32(at + 11)});
+    BTextView* view = MakeView();
+    BWindow* window = ShowWindow(view);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BString definition(text.c_str());
+        state.ResumeTiming();
+        window->Lock();
+        if (moved)
+            view->SetText(std::move(definition));
+        else
+            view->SetText(definition.String());
+        view->SetFontAndColor(hits, be_bold_font, B_FONT_ALL, nullptr);
+        window->UpdateIfNeeded();
+        window->Unlock();
+    }
+    state.counters["hits"] = double(hits.size());
+    Close(window);
+}
+BENCHMARK(TextViewLargeDefinition)->Unit(benchmark::kMillisecond)->ArgName("moved")->Arg(0)->Arg(1);
 
 class CountingStringView : public BStringView {
 public:

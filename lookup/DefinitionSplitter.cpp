@@ -11,6 +11,7 @@ namespace {
 
 const char kSplitFailed[] = "Could not seperate results";
 const char kRule[] = "------------------------------";
+constexpr int32 kTakeOverLength = 1024 * 1024;
 
 } // namespace
 
@@ -88,8 +89,14 @@ bool DefinitionSplitter::TakeItem(GapText& list, int32 index) {
         fHost.lastDefinition = index - 1;
         return false;
     }
-    // The item's text is taken as the reply stood before its reference is cut out.
-    BString text = list.Copy(textStart, textLength);
+    SubstituteWord();
+    // The item's text is taken as the reply stood before its reference is cut out. The last
+    // item of a list without references needs nothing more of the list: a large one takes the
+    // list's bytes over instead of a copy of megabytes. A small one is copied, so that it does
+    // not keep the room the whole reply was received into.
+    const bool lastUse =
+        index == fHost.lastDefinition && !HasReferences() && textLength >= kTakeOverLength;
+    BString text = lastUse ? list.Take(textStart, textLength) : list.Copy(textStart, textLength);
     BString reference;
     if (!FindReference(list, index, start, reference))
         return false;
@@ -107,16 +114,8 @@ bool DefinitionSplitter::TakeItem(GapText& list, int32 index) {
 
 bool DefinitionSplitter::FindReference(GapText& list, int32 index, int32 itemStart,
                                        BString& reference) {
-    BString& referenceStart = fFields[SourceField::REFERENCE_START];
-    BString& referenceEnd = fFields[SourceField::REFERENCE_END];
-    if (referenceStart.IFindFirst("$word") >= 0 || referenceEnd.IFindFirst("$word") >= 0) {
-        if (!fWordRead) {
-            fWord = fHost.GetWordText();
-            fWordRead = true;
-        }
-        referenceStart.IReplaceAll("$word", fWord.String());
-        referenceEnd.IReplaceAll("$word", fWord.String());
-    }
+    const BString& referenceStart = Field(SourceField::REFERENCE_START);
+    const BString& referenceEnd = Field(SourceField::REFERENCE_END);
     if (!HasReferences())
         return true;
 
@@ -138,6 +137,19 @@ bool DefinitionSplitter::FindReference(GapText& list, int32 index, int32 itemSta
     reference = list.Copy(textStart, end - textStart);
     list.Remove(textStart, end - textStart);
     return true;
+}
+
+void DefinitionSplitter::SubstituteWord() {
+    BString& referenceStart = fFields[SourceField::REFERENCE_START];
+    BString& referenceEnd = fFields[SourceField::REFERENCE_END];
+    if (referenceStart.IFindFirst("$word") >= 0 || referenceEnd.IFindFirst("$word") >= 0) {
+        if (!fWordRead) {
+            fWord = fHost.GetWordText();
+            fWordRead = true;
+        }
+        referenceStart.IReplaceAll("$word", fWord.String());
+        referenceEnd.IReplaceAll("$word", fWord.String());
+    }
 }
 
 int32 DefinitionSplitter::FindReferenceStart(const GapText& list, int32 from) {

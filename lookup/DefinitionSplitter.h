@@ -28,6 +28,8 @@ private:
     bool CutToList(BString& reply);
     // Fills slot index from the next item; false ends the list.
     bool TakeItem(GapText& list, int32 index);
+    // "$word" in the reference markers becomes the word looked up, for each item anew.
+    void SubstituteWord();
     // The item's reference, cut out of the list (none for a source without references);
     // false ends the list.
     bool FindReference(GapText& list, int32 index, int32 itemStart, BString& reference);

@@ -63,6 +63,23 @@ BString GapText::Copy(int32 from, int32 length) const {
     return result;
 }
 
+BString GapText::Take(int32 from, int32 length) {
+    BString result;
+    if (!fBefore.empty()) {
+        result = Copy(from, length);
+    } else if (from >= 0 && from < Length() && length > 0) {
+        const int32 start = int32(fAfterStart) + from;
+        const int32 end = start + std::min(length, Length() - from);
+        result = std::move(fAfter);
+        result.Truncate(end);
+        result.Remove(0, start);
+    }
+    fBefore.clear();
+    fAfter = BString();
+    fAfterStart = 0;
+    return result;
+}
+
 void GapText::Remove(int32 from, int32 length) {
     if (from < 0 || from >= Length() || length <= 0)
         return;

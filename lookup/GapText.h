@@ -22,6 +22,9 @@ public:
     int32 IFindFirst(std::string_view needle, int32 from) const;
     // The bytes from `from` on, at most length of them; empty when the range is.
     BString Copy(int32 from, int32 length) const;
+    // The same bytes for a caller that needs nothing more of the text, which is left empty:
+    // the text's own buffer when nothing was cut from it yet, so megabytes are not copied.
+    BString Take(int32 from, int32 length);
     void Remove(int32 from, int32 length);
 
 private:

@@ -1,6 +1,8 @@
 #include "lookup/LookupSocket.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -77,25 +79,45 @@ bool LookupSocket::Send(const char* data, size_t length) {
 }
 
 bool LookupSocket::WaitForData(int32 timeout) {
+    if (fBufferedStart < fBufferedEnd)
+        return true;
     // poll, not select: the descriptor may be above FD_SETSIZE in a busy process.
     pollfd wanted = {fSocket, POLLIN, 0};
     return poll(&wanted, 1, int(timeout / 1000)) > 0 && wanted.revents != 0;
 }
 
 ssize_t LookupSocket::Receive(char* buffer, size_t size) {
-    ssize_t received;
-    do {
-        received = recv(fSocket, buffer, size, 0);
-    } while (received < 0 && errno == EINTR);
-    return received;
+    if (fBufferedStart < fBufferedEnd)
+        return TakeBuffered(buffer, size);
+    return Fill(buffer, size, 0);
 }
 
 ssize_t LookupSocket::ReceiveReady(char* buffer, size_t size) {
+    if (fBufferedStart < fBufferedEnd)
+        return TakeBuffered(buffer, size);
+    const ssize_t received = Fill(buffer, size, MSG_DONTWAIT);
+    return received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? kNothingYet : received;
+}
+
+ssize_t LookupSocket::Fill(char* buffer, size_t size, int flags) {
+    if (!fReadAhead)
+        fReadAhead = std::make_unique<char[]>(kReadAhead);
     ssize_t received;
     do {
-        received = recv(fSocket, buffer, size, MSG_DONTWAIT);
+        received = recv(fSocket, fReadAhead.get(), kReadAhead, flags);
     } while (received < 0 && errno == EINTR);
-    return received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? kNothingYet : received;
+    if (received <= 0)
+        return received;
+    fBufferedStart = 0;
+    fBufferedEnd = size_t(received);
+    return TakeBuffered(buffer, size);
+}
+
+ssize_t LookupSocket::TakeBuffered(char* buffer, size_t size) {
+    const size_t count = std::min(size, fBufferedEnd - fBufferedStart);
+    std::memcpy(buffer, fReadAhead.get() + fBufferedStart, count);
+    fBufferedStart += count;
+    return ssize_t(count);
 }
 
 void LookupSocket::Close() {
@@ -106,5 +128,6 @@ void LookupSocket::Close() {
     pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &oldState);
     close(fSocket);
     fSocket = -1;
+    fBufferedStart = fBufferedEnd = 0;
     pthread_setcancelstate(oldState, nullptr);
 }

@@ -65,9 +65,10 @@ DWindow* DTextView::MainWindow() const {
 }
 
 void DTextView::SetDefinition(BString text) {
-    SetText(text.String(), nullptr);
-    // The colouring gets a copy of the text: this one, which is not needed after it.
-    SyntaxColour(std::move(text));
+    // The view keeps this copy itself, and the colouring reads it there: a definition may be
+    // megabytes.
+    SetText(std::move(text));
+    SyntaxColour(std::string_view(Text(), size_t(TextLength())));
     LinkDefs();
 }
 
@@ -93,19 +94,21 @@ void DTextView::SetZoom(int32 percent) {
         ScrollTo(0, std::max(0.0f, PointAt(topOffset).y - shown));
 }
 
-void DTextView::SyntaxColour(BString text) {
+void DTextView::SyntaxColour(std::string_view text) {
     const BFont plain = Zoomed(be_plain_font);
     const BFont bold = Zoomed(be_bold_font);
-    SetFontAndColor(0, text.Length(), &plain, B_FONT_ALL, nullptr);
+    SetFontAndColor(0, int32(text.size()), &plain, B_FONT_ALL, nullptr);
     if (!MainWindow()->colourResults)
         return;
     BString pattern(" ");
     pattern << MainWindow()->mainView->termControl->Text() << " ";
     // Every hit at once: a long definition may hold the word tens of thousands of times.
     std::vector<std::pair<int32, int32>> hits;
-    for (int32 hit = text.IFindFirst(pattern, 0); hit >= 0;
-         hit = text.IFindFirst(pattern, hit + pattern.Length())) {
-        hits.push_back({hit, hit + pattern.Length()});
+    const size_t length = size_t(pattern.Length());
+    for (size_t hit = BPrivate::FindBytesIgnoreCase(text, pattern.View(), 0);
+         hit != std::string_view::npos;
+         hit = BPrivate::FindBytesIgnoreCase(text, pattern.View(), hit + length)) {
+        hits.push_back({int32(hit), int32(hit + length)});
     }
     SetFontAndColor(hits, &bold, B_FONT_ALL, nullptr);
 }

@@ -5,6 +5,8 @@
 // pop-up looks the word up.
 #pragma once
 
+#include <string_view>
+
 #include "String.h"
 #include "TextView.h"
 #include "settings/Settings.h"
@@ -26,7 +28,8 @@ public:
     void KeyDown(const char* bytes, int32 numBytes) override;
     // Ctrl with the mouse wheel zooms the text; the wheel alone scrolls it.
     void MessageReceived(BMessage* message) override;
-    virtual void SyntaxColour(BString text);
+    // The text just set, read where the view keeps it.
+    virtual void SyntaxColour(std::string_view text);
     virtual void LinkDefs();
 
     void SetDefinition(BString text);

@@ -9,12 +9,13 @@ namespace BPrivate {
 
 class PrefixSums {
 public:
-    void Assign(const std::vector<double>& values) {
-        fTree.assign(values.size() + 1, 0);
-        for (size_t i = 1; i <= values.size(); i++) {
-            fTree[i] += values[i - 1];
+    // The values value(0) to value(count - 1).
+    template <typename Value> void Assign(size_t count, Value value) {
+        fTree.assign(count + 1, 0);
+        for (size_t i = 1; i <= count; i++) {
+            fTree[i] += value(i - 1);
             const size_t parent = i + (i & -i);
-            if (parent <= values.size())
+            if (parent <= count)
                 fTree[parent] += fTree[i];
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "ControlLook.h"
 #include "DisplayServer.h"
@@ -37,9 +38,16 @@ BStringView::BStringView(BRect frame, const char* name, const char* text, uint32
 BStringView::~BStringView() = default;
 
 void BStringView::SetText(const char* text) {
-    if (fText == (text ? text : ""))
+    const std::string_view next = text ? text : "";
+    const std::string_view shown = fText.View();
+    if (next == shown)
         return;
-    fText = text;
+    // A status line that grows by a few characters at a time (a progress text of kilobytes)
+    // keeps what it shows and takes only the new end.
+    if (next.size() > shown.size() && next.substr(0, shown.size()) == shown)
+        fText.Append(next.data() + shown.size(), int32(next.size() - shown.size()));
+    else
+        fText.SetTo(next.data(), int32(next.size()));
     Invalidate();
 }
 

@@ -106,11 +106,7 @@ std::vector<TextLayout::Block> TextLayout::Paragraphs(int32 start, int32 end) {
 }
 
 void TextLayout::SumHeights() {
-    std::vector<double> heights;
-    heights.reserve(fBlocks.size());
-    for (const Block& block : fBlocks)
-        heights.push_back(block.height);
-    fHeights.Assign(heights);
+    fHeights.Assign(fBlocks.size(), [this](size_t i) { return double(fBlocks[i].height); });
 }
 
 void TextLayout::SetHeight(size_t index, float height) {

@@ -160,6 +160,12 @@ void TextModel::Insert(int32 offset, std::string_view text, const std::vector<St
     Normalize(index, index + inserted.size() - 1);
 }
 
+void TextModel::Adopt(std::string&& text) {
+    if (Length() > 0)
+        Remove(0, Length());
+    fText = std::move(text);
+}
+
 void TextModel::Remove(int32 start, int32 end) {
     start = Clamp(start);
     end = Clamp(end);

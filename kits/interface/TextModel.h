@@ -52,6 +52,9 @@ public:
     // inserted text, style it; without runs (or when not stylable) it takes the style of the
     // byte before offset, or of the first byte when inserted at the start.
     void Insert(int32 offset, std::string_view text, const std::vector<StyleRun>* runs);
+    // Takes text over as the whole text of an empty model, in the style that text inserted
+    // into it gets.
+    void Adopt(std::string&& text);
     // Removes the bytes from start to end (clamped). Removing everything keeps the style of
     // the first removed byte for what is inserted next.
     void Remove(int32 start, int32 end);

@@ -122,6 +122,18 @@ void BTextView::SetText(const char* text, int32 length, const text_run_array* ru
     ScrollToOffset(0);
 }
 
+void BTextView::SetText(BString&& text) {
+    if (TextLength() > 0)
+        DeleteText(0, TextLength());
+    const int32 length = text.Length();
+    if (length > 0) {
+        fModel->Adopt(text.Release());
+        TextChanged(0, 0, length);
+    }
+    Select(0, 0);
+    ScrollToOffset(0);
+}
+
 void BTextView::Insert(const char* text, const text_run_array* runs) {
     Insert(fSelectionStart, text, text ? int32(strlen(text)) : 0, runs);
 }

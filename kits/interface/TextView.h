@@ -45,6 +45,8 @@ public:
     // text); otherwise it takes the style at the place where it goes.
     void SetText(const char* text, const text_run_array* runs = nullptr);
     void SetText(const char* text, int32 length, const text_run_array* runs = nullptr);
+    // The same without runs, taking the bytes over instead of copying them.
+    void SetText(BString&& text);
     // Inserts at the selection's start (replacing nothing), or at offset.
     void Insert(const char* text, const text_run_array* runs = nullptr);
     void Insert(const char* text, int32 length, const text_run_array* runs = nullptr);

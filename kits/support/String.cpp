@@ -1,6 +1,5 @@
 #include "String.h"
 
-#include <bit>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -61,7 +60,7 @@ bool MatchesFolded(const char* text, std::string_view needle) {
     return true;
 }
 
-// Sixteen bytes at a time: a position is a candidate when two bytes of the needle, its first
+// In blocks of sixteen bytes: a position is a candidate when two bytes of the needle, its first
 // and its last that are not blanks, match there in either case; only candidates are compared
 // in full.
 // Blanks are everywhere in text, and the searched word is looked for between two. A reply of
@@ -87,6 +86,19 @@ struct EitherCase {
     }
 };
 
+// One bit for each candidate byte of the sixteen, lowest position first.
+inline uint32 CandidateBits(Block candidates) {
+#if defined(__SSE2__)
+    return uint32(__builtin_ia32_pmovmskb128(
+        reinterpret_cast<__attribute__((vector_size(16))) char>(candidates)));
+#else
+    uint32 bits = 0;
+    for (size_t k = 0; k < kBlock; ++k)
+        bits |= uint32(candidates[k] >> 7) << k;
+    return bits;
+#endif
+}
+
 size_t FindShortFolded(std::string_view haystack, std::string_view needle, size_t from) {
     const char* text = haystack.data();
     const size_t m = needle.size();
@@ -96,22 +108,24 @@ size_t FindShortFolded(std::string_view haystack, std::string_view needle, size_
     const size_t other = blank == std::string_view::npos ? m - 1 : needle.find_last_not_of(' ');
     const EitherCase first(needle[one]);
     const EitherCase second(needle[other]);
+    auto candidates = [&](size_t at) {
+        return first.At(text + at + one) & second.At(text + at + other);
+    };
+    // Four blocks at a time: most stretches of text hold no candidate, and that is found out
+    // with one test for all four.
+    constexpr size_t kStride = 4 * kBlock;
     size_t i = from;
-    for (; i + kBlock <= last + 1; i += kBlock) {
-        const Block candidates = first.At(text + i + one) & second.At(text + i + other);
-        uint64 halves[2];
-        std::memcpy(halves, &candidates, kBlock);
-        if constexpr (std::endian::native == std::endian::big) {
-            halves[0] = __builtin_bswap64(halves[0]);
-            halves[1] = __builtin_bswap64(halves[1]);
-        }
-        for (int half = 0; half < 2; ++half) {
-            // One bit for each candidate byte, lowest position first.
-            for (uint64 bits = halves[half] & 0x8080808080808080; bits != 0; bits &= bits - 1) {
-                const size_t at = i + size_t(half) * 8 + size_t(__builtin_ctzll(bits)) / 8;
-                if (MatchesFolded(text + at, needle))
-                    return at;
-            }
+    for (; i + kStride <= last + 1; i += kStride) {
+        const Block a = candidates(i), b = candidates(i + kBlock);
+        const Block c = candidates(i + 2 * kBlock), d = candidates(i + 3 * kBlock);
+        if (CandidateBits(a | b | c | d) == 0)
+            continue;
+        uint64 bits = uint64(CandidateBits(a)) | uint64(CandidateBits(b)) << 16 |
+                      uint64(CandidateBits(c)) << 32 | uint64(CandidateBits(d)) << 48;
+        for (; bits != 0; bits &= bits - 1) {
+            const size_t at = i + size_t(__builtin_ctzll(bits));
+            if (MatchesFolded(text + at, needle))
+                return at;
         }
     }
     for (; i <= last; ++i) {
@@ -159,6 +173,12 @@ BString::BString(const char* text, int32 maxLength) : fData(text, BoundedLength(
 
 BString::BString(std::string&& text) : fData(std::move(text)) {
     fData.resize(std::strlen(fData.c_str()));
+}
+
+std::string BString::Release() {
+    std::string bytes;
+    bytes.swap(fData);
+    return bytes;
 }
 
 BString& BString::operator=(char c) {

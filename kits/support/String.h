@@ -16,6 +16,8 @@ public:
     BString(const char* text, int32 maxLength);
     // Takes the bytes over without copying them (up to a NUL byte, as everywhere).
     explicit BString(std::string&& text);
+    // Gives the bytes up without copying them; the string is empty afterwards.
+    std::string Release();
     BString(const BString& other) = default;
     BString(BString&& other) noexcept = default;
     ~BString() = default;

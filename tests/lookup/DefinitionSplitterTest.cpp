@@ -228,6 +228,49 @@ TEST(DefinitionSplitter, SplitsARealDictReply) {
     EXPECT_GE(host.definitions[0].FindFirst("{Houses}"), 0);
 }
 
+// A large last item takes the list's own bytes instead of a copy; wherever the large item
+// stands, and whether or not the slot count is right, the definitions are the same texts.
+TEST(DefinitionSplitter, LargeItemsGiveTheirWholeText) {
+    SplitSource dict;
+    dict.listStart = "150 ";
+    dict.listEnd = "\n250 ";
+    dict.itemStart = "151 ";
+    dict.itemEnd = "\r\n.\r";
+    std::string large;
+    while (large.size() < 3 * 1024 * 1024 / 2)
+        large += "a line of the large entry\r\n";
+    const std::string largeShown = [&] {
+        std::string shown;
+        for (char c : large)
+            if (c != '\r')
+                shown += c;
+        return shown;
+    }();
+    struct {
+        const char* name;
+        std::string reply;
+        Slots expected;
+    } cases[] = {
+        {"large last",
+         "150 2\r\n151 small\r\n.\r\n151 " + large + "\r\n.\r\n250 ok\r\n",
+         {"small", largeShown}},
+        {"large first",
+         "150 2\r\n151 " + large + "\r\n.\r\n151 small\r\n.\r\n250 ok\r\n",
+         {largeShown, "small"}},
+        {"one slot too many", "151 150 1\r\n151 " + large + "\r\n.\r\n250 ok\r\n", {largeShown}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryHost host;
+        SetSource(host, dict);
+        const BString reply(c.reply.c_str());
+        MakeSlots(host, reply);
+        PrintedBy([&] { host.SplitDefinitions(reply); });
+        EXPECT_EQ(host.UsedDefinitions(), c.expected);
+        EXPECT_EQ(host.shownText, c.expected[0]);
+    }
+}
+
 // Items whose end marker is missing overlap: each runs to the one end at the bottom, so their
 // texts together grow with the square of the reply. The list ends before they pass the limit.
 TEST(DefinitionSplitter, OverlappingItemsStopAtTheLimit) {

@@ -6,8 +6,8 @@
 
 namespace {
 
-// Cuts, searches and copies on a GapText and on a plain BString must always agree, across the
-// join of the last cut too, and whichever way the cuts move.
+// Cuts, searches, copies and the final take on a GapText and on a plain BString must always agree,
+// across the join of the last cut too, and whichever way the cuts move.
 TEST(GapText, AgreesWithBString) {
     std::mt19937 random(7);
     const char* needles[] = {"ab", "a", "bab", "", "ba", "abba", "Ab"};
@@ -18,7 +18,8 @@ TEST(GapText, AgreesWithBString) {
             start += "abAB"[random() % 4];
         GapText gap(BString(start.c_str()));
         BString plain(start.c_str());
-        for (int step = 0; step < 6; step++) {
+        const int steps = int(random() % 7);
+        for (int step = 0; step < steps; step++) {
             const int32 from = int32(random() % (plain.Length() + 2)) - 1;
             const int32 count = int32(random() % 6) - 1;
             for (const char* needle : needles) {
@@ -34,6 +35,14 @@ TEST(GapText, AgreesWithBString) {
             ASSERT_EQ(gap.Length(), plain.Length());
             ASSERT_EQ(gap.Copy(0, gap.Length()), plain);
         }
+        // Taking the bytes, with or without a cut before, gives what a copy gives and leaves
+        // the text empty.
+        const int32 from = int32(random() % (plain.Length() + 2)) - 1;
+        const int32 count = int32(random() % 8) - 1;
+        BString copy;
+        plain.CopyInto(copy, from, count);
+        ASSERT_EQ(gap.Take(from, count), copy) << start << " from " << from << " count " << count;
+        ASSERT_EQ(gap.Length(), 0);
     }
 }
 

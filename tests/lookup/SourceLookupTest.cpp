@@ -158,6 +158,49 @@ TEST(LookupSocketTest, ConnectTriesEveryAddressInOrder) {
     EXPECT_TRUE(socket.WaitForData(2000000));
 }
 
+// What is read ahead of the kernel is handed out in the sizes asked for: a large reply comes
+// whole, in pieces no larger than asked, and the end of stream only after the last of them.
+TEST(LookupSocketTest, LargeReplyComesWholeInPiecesAsAsked) {
+    std::string reply;
+    for (int i = 0; reply.size() < 3 * LookupSocket::kReadAhead + 100; i++)
+        reply += "line " + std::to_string(i) + "\r\n";
+    FaultServer server(Behaviour::kReply, reply);
+    ASSERT_EQ(server.Start(false), "");
+    LookupAddress address;
+    auto* in4 = reinterpret_cast<sockaddr_in*>(&address.address);
+    in4->sin_family = AF_INET;
+    in4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    in4->sin_port = htons(uint16(server.Port()));
+    address.length = sizeof(sockaddr_in);
+    LookupSocket socket;
+    ASSERT_TRUE(socket.Open());
+    ASSERT_TRUE(socket.Connect({address}, 2000));
+    ASSERT_TRUE(socket.Send("x\r\n", 3));
+
+    std::string received;
+    bool readyRead = false;
+    for (int turn = 0; received.size() <= reply.size(); turn++) {
+        char piece[1023];
+        // Pieces both ways: without a wait, and after one.
+        ssize_t count =
+            turn % 2 == 0 ? socket.ReceiveReady(piece, sizeof(piece)) : LookupSocket::kNothingYet;
+        if (count == LookupSocket::kNothingYet) {
+            ASSERT_TRUE(socket.WaitForData(2000000));
+            count = socket.Receive(piece, sizeof(piece));
+        } else {
+            readyRead = true;
+        }
+        ASSERT_GE(count, 0);
+        ASSERT_LE(count, ssize_t(sizeof(piece)));
+        if (count == 0)
+            break;
+        received.append(piece, size_t(count));
+    }
+    EXPECT_TRUE(readyRead);
+    EXPECT_EQ(received.size(), reply.size());
+    EXPECT_TRUE(received == reply);
+}
+
 // A server whose listen queue is full drops the handshake; without a bound the kernel retries
 // for about two minutes.
 TEST_F(SourceLookupTest, FullListenQueueEndsWithTheConnectErrorIn15Seconds) {

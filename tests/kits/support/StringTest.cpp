@@ -43,9 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "From", test_names::Part(c.from)});
     });
 
-// The search takes sixteen bytes at a time and compares candidates in full: every length of
-// text and needle (short and long), every start, and hits at block edges and in the tail give
-// the first hit at or after the start, as comparing position by position does.
+// The search takes sixty-four bytes at a time and compares candidates in full: every length
+// of text and needle (short and long), every start, and hits at block edges and in the tail
+// give the first hit at or after the start, as comparing position by position does.
 TEST(BString, CaseInsensitiveSearchFindsTheFirstHitOfEveryLengthAndStart) {
     auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; };
     auto reference = [&](const std::string& text, const std::string& needle, size_t from) {
@@ -60,7 +60,7 @@ TEST(BString, CaseInsensitiveSearchFindsTheFirstHitOfEveryLengthAndStart) {
     };
     std::mt19937 random(15);
     const char letters[] = {'a', 'A', 'b', 'B', ' ', '\xC3', '@', '['};
-    for (size_t length = 1; length <= 90; ++length) {
+    for (size_t length = 1; length <= 160; length += (length < 90 ? 1 : 7)) {
         std::string text;
         for (size_t i = 0; i < length; ++i)
             text += letters[random() % sizeof(letters)];
