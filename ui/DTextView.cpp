@@ -104,12 +104,9 @@ void DTextView::SyntaxColour(std::string_view text) {
     pattern << MainWindow()->mainView->termControl->Text() << " ";
     // Every hit at once: a long definition may hold the word tens of thousands of times.
     std::vector<std::pair<int32, int32>> hits;
-    const size_t length = size_t(pattern.Length());
-    for (size_t hit = BPrivate::FindBytesIgnoreCase(text, pattern.View(), 0);
-         hit != std::string_view::npos;
-         hit = BPrivate::FindBytesIgnoreCase(text, pattern.View(), hit + length)) {
-        hits.push_back({int32(hit), int32(hit + length)});
-    }
+    const int32 length = pattern.Length();
+    for (const size_t hit : BPrivate::FindEachIgnoreCase(text, pattern.View()))
+        hits.push_back({int32(hit), int32(hit) + length});
     SetFontAndColor(hits, &bold, B_FONT_ALL, nullptr);
 }
 
