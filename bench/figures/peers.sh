@@ -58,7 +58,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --target verbarium bench_LookupBench bench_LocalDictionaryBench \
+cmake --build "$build" --target verbarium verbarium-start bench_LookupBench bench_LocalDictionaryBench \
     bench_DownloadBench >/dev/null
 
 work="$(mktemp -d)"
@@ -266,7 +266,7 @@ measure_beside_floor() {
     done
     : >"$work/rss" && : >"$work/pss" && : >"$work/floor_rss" && : >"$work/floor_pss"
     for run in $(seq 0 "$runs"); do
-        read -r _ pid _ < <("${as_user[@]}" "$clock" launch Verbarium "$build/verbarium")
+        read -r _ pid _ < <("${as_user[@]}" "$clock" launch Verbarium "$start")
         read -r _ floor _ < <("${as_user[@]}" "$clock" launch "Memory floor" "$work/memoryfloor")
         sleep 2
         if [ "$run" -gt 0 ]; then
@@ -310,8 +310,10 @@ best() {
 
 [ "${#as_user[@]}" -eq 0 ] || chown -R 65534:65534 "$HOME" "$big_home"
 echo "Figures on $DISPLAY, medians of $runs runs after one warm-up run"
+# The program as the launcher starts it: verbarium-start reads its libraries ahead and becomes it.
+start="$build/verbarium-start"
 # Window areas for the lookup watch: the first text line, then the whole window grown.
-measure verbarium Verbarium "2 110 300 14 0 0 380 334" "$build/verbarium"
+measure verbarium Verbarium "2 110 300 14 0 0 380 334" "$start"
 measure_beside_floor pair 0
 measure_beside_floor busy 5
 if command -v gnome-dictionary >/dev/null; then
@@ -332,7 +334,7 @@ fi
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 word=house
 # Cold starts, one program after the other as the cache drops in between make them alike.
-measure_cold verbarium Verbarium "$build/verbarium"
+measure_cold verbarium Verbarium "$start"
 command -v gnome-dictionary >/dev/null && measure_cold gnome Dictionary gnome-dictionary
 command -v goldendict >/dev/null && measure_cold goldendict GoldenDict goldendict
 # Each program's medians, which name the best peer of each figure below.
