@@ -2,6 +2,7 @@
 # build folder makes of the same tree.
 #
 #   bin/verbarium                         the launcher (data/verbarium.sh)
+#   libexec/verbarium/verbarium-start     reads the program's libraries ahead and starts it
 #   libexec/verbarium/verbarium           the program
 #   libexec/verbarium/update-sign         the publishers' signing tool, when it is built
 #   share/verbarium/                      the default settings file and source library
@@ -17,7 +18,7 @@
 
 set(VERBARIUM_DATA ${CMAKE_SOURCE_DIR}/data)
 
-install(TARGETS verbarium RUNTIME DESTINATION libexec/verbarium)
+install(TARGETS verbarium verbarium-start RUNTIME DESTINATION libexec/verbarium)
 install(PROGRAMS ${VERBARIUM_DATA}/verbarium.sh DESTINATION bin RENAME verbarium)
 if(TARGET update-sign)
   install(TARGETS update-sign RUNTIME DESTINATION libexec/verbarium)

@@ -21,11 +21,12 @@ endfunction()
 # A folder of the system as the target verbarium_<folder>. Its sources include "folder/File.h"
 # from the source root; the root each layer compiles against is a folder of links that holds
 # only its own folder, the folders below it and app/Constants.h, the constants every layer
-# shares. app/main.cpp and app/SanitizerOptions.cpp belong to the program, not to its layer.
+# shares. app/main.cpp and app/SanitizerOptions.cpp belong to the program, and app/ProgramStart.cpp
+# to verbarium-start, not to the layer.
 function(verbarium_layer name)
   cmake_parse_arguments(L "" "" "BELOW;KITS;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/app/(main|SanitizerOptions)\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/app/(main|SanitizerOptions|ProgramStart)\\.cpp$")
   add_library(verbarium_${name} STATIC ${sources})
 
   set(root ${CMAKE_BINARY_DIR}/layers/${name})

@@ -4,12 +4,13 @@
 # ones first. Files that are already there are never replaced.
 #
 # By default the program and the defaults are found where the installation puts them:
-# ../libexec/verbarium/verbarium and ../share/verbarium beside this script's folder. A source
-# tree points VERBARIUM_PROGRAM and VERBARIUM_DEFAULTS at its build and data folders instead.
+# ../libexec/verbarium/verbarium-start (which reads the program's libraries ahead and starts
+# the program beside it) and ../share/verbarium beside this script's folder. A source tree
+# points VERBARIUM_PROGRAM and VERBARIUM_DEFAULTS at its build and data folders instead.
 set -eu
 
 prefix=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
-program=${VERBARIUM_PROGRAM:-$prefix/libexec/verbarium/verbarium}
+program=${VERBARIUM_PROGRAM:-$prefix/libexec/verbarium/verbarium-start}
 defaults=${VERBARIUM_DEFAULTS:-$prefix/share/verbarium}
 
 # --help and --version answer on standard output and need no settings.

@@ -1,18 +1,22 @@
 #include "lookup/HtmlEntities.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace {
 
+// Offsets into kEntityNames and kEntityTexts, where each ends in a zero byte.
 struct NamedEntity {
-    const char* name;
-    const char* text;
+    uint16_t name;
+    uint16_t text;
 };
 
-const NamedEntity kNamedEntities[] = {
 #include "lookup/HtmlEntityTable.inc"
-};
+
+std::string_view NameOf(const NamedEntity& entity) {
+    return kEntityNames + entity.name;
+}
 
 // The longest name in the table has 31 letters.
 constexpr size_t kLongestName = 32;
@@ -90,10 +94,10 @@ size_t DecodeName(std::string_view text, std::string& out) {
 const char* HtmlEntities::Lookup(std::string_view name) {
     const auto found = std::lower_bound(
         std::begin(kNamedEntities), std::end(kNamedEntities), name,
-        [](const NamedEntity& entity, std::string_view key) { return entity.name < key; });
-    if (found == std::end(kNamedEntities) || found->name != name)
+        [](const NamedEntity& entity, std::string_view key) { return NameOf(entity) < key; });
+    if (found == std::end(kNamedEntities) || NameOf(*found) != name)
         return nullptr;
-    return found->text;
+    return kEntityTexts + found->text;
 }
 
 std::string HtmlEntities::Decode(std::string_view text) {

@@ -1,13 +1,13 @@
 #include "Application.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,10 +25,29 @@ BApplication* be_app = nullptr;
 namespace {
 
 // The platform gives the application object the arguments of its start; here they are read
-// from the process, as main was given them (the program first).
+// from the process, as main was given them (the program first). Plain reads, not a file
+// stream: a stream builds the C++ locale with all its facets, which nothing else here uses
+// and which would stay in memory for the program's life.
+std::string CommandLineText() {
+    std::string text;
+    const int fd = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char chunk[4096];
+    for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        text.append(chunk, size_t(got));
+    }
+    close(fd);
+    return text;
+}
+
 std::vector<std::string> ProcessArguments() {
-    std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::string text = CommandLineText();
     std::vector<std::string> arguments;
     for (size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos;
          start = end + 1)

@@ -1,6 +1,8 @@
 // Installs the current build into a temporary prefix and checks what a user's system gets: the
 // program and its launcher, the default files, the icons and the desktop entry. The launcher
 // cases replace the installed program by a stub, so that they run without a display.
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +57,23 @@ std::string ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// Drops the file's pages from the page cache, as after a reboot; false when some stay.
+bool EvictFromMemory(const fs::path& path) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    void* start = mmap(nullptr, 1, PROT_READ, MAP_SHARED, fd, 0);
+    close(fd);
+    if (start == MAP_FAILED)
+        return false;
+    unsigned char resident = 1;
+    const bool evicted = mincore(start, 1, &resident) == 0 && (resident & 1) == 0;
+    munmap(start, 1);
+    return evicted;
 }
 
 bool IsExecutable(const fs::path& path) {
@@ -130,9 +149,18 @@ const fs::path kData = fs::path(VERBARIUM_SOURCE_DIR) / "data";
 
 TEST_F(InstallTest, InstallsProgramLauncherAndSigningTool) {
     EXPECT_TRUE(IsExecutable(Installed("bin/verbarium")));
-    const fs::path program = Installed("libexec/verbarium/verbarium");
-    EXPECT_TRUE(IsExecutable(program));
-    EXPECT_EQ(ReadFile(program).substr(0, 4), "\177ELF");
+    for (const char* name : {"verbarium", "verbarium-start"}) {
+        const fs::path program = Installed(std::string("libexec/verbarium/") + name);
+        EXPECT_TRUE(IsExecutable(program)) << name;
+        EXPECT_EQ(ReadFile(program).substr(0, 4), "\177ELF") << name;
+    }
+    // verbarium-start is there to start before the program's libraries are read: it must not
+    // load any of them itself.
+    const CommandResult needed =
+        RunShell("readelf -d " + Quoted(Installed("libexec/verbarium/verbarium-start").string()) +
+                 " | grep NEEDED");
+    EXPECT_EQ(needed.output,
+              " 0x0000000000000001 (NEEDED)             Shared library: [libc.so.6]\n");
     EXPECT_EQ(IsExecutable(Installed("libexec/verbarium/update-sign")), INSTALLS_UPDATE_SIGN != 0);
 }
 
@@ -276,6 +304,33 @@ TEST_F(InstallTest, LauncherUsesAnAbsoluteXdgConfigHomeOnly) {
     setenv("XDG_CONFIG_HOME", "relative", 1);
     ASSERT_EQ(Launch().status, 0);
     EXPECT_TRUE(fs::is_regular_file(InHome(".config/Verbarium.xml")));
+}
+
+// verbarium-start hands over to the program beside it, whether it reads the program ahead
+// first (the program's file is not in memory) or not.
+TEST_F(InstallTest, StartHelperStartsTheProgramBesideItWithTheArguments) {
+    const fs::path program = Installed("libexec/verbarium/verbarium");
+    fs::remove(program);
+    WriteFile(program, "#!/bin/sh\necho \"$0 $*\"\nexit 3\n");
+    fs::permissions(program, fs::perms::owner_all);
+    const std::string start = Quoted(Installed("libexec/verbarium/verbarium-start").string());
+    for (const bool evicted : {false, true}) {
+        if (evicted) {
+            ASSERT_TRUE(EvictFromMemory(program));
+        }
+        const CommandResult run = RunShell(start + " house 'two words' --");
+        EXPECT_EQ(run.status, 3) << evicted;
+        EXPECT_EQ(run.output, program.string() + " house two words --\n") << evicted;
+    }
+}
+
+TEST_F(InstallTest, StartHelperNamesAProgramItCannotStart) {
+    const fs::path program = Installed("libexec/verbarium/verbarium");
+    fs::remove(program);
+    const CommandResult run = RunShell(Quoted(Installed("libexec/verbarium/verbarium-start")));
+    EXPECT_EQ(run.status, 127);
+    EXPECT_EQ(run.output, "verbarium-start: cannot start " + program.string() +
+                              ": No such file or directory\n");
 }
 
 TEST_F(InstallTest, LauncherStopsWhenADefaultFileIsMissing) {
