@@ -75,6 +75,15 @@ void BM_IFindFirst(benchmark::State& state, const char* needle) {
     }
     state.SetBytesProcessed(state.iterations() * text.Length());
 }
+// The same hits found at once, as the result view finds every hit of the word looked up.
+void BM_FindEachIgnoreCase(benchmark::State& state, const char* needle) {
+    static const BString text = ReplyText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BPrivate::FindEachIgnoreCase(text.View(), needle).size());
+    state.SetBytesProcessed(state.iterations() * text.Length());
+}
+BENCHMARK_CAPTURE(BM_FindEachIgnoreCase, word, " lexicon ")->Unit(benchmark::kMillisecond);
+
 // The carriage returns of a DICT reply's lines, removed from a definition of 8 MB.
 void BM_RemoveCarriageReturns(benchmark::State& state) {
     const BString text = ReplyText();

@@ -21,6 +21,8 @@
 // result view colours its links.
 // TextViewLargeDefinition: a definition of 7.9 MB in short lines with 100,000 hits of the word
 // looked up, set, emphasised and drawn, as the result view shows a large reply.
+// StringViewGrowingProgress: the status line given a progress text that grows by two
+// characters 8,000 times.
 // StringViewBurst: 10,000 SetText calls on a string view in one go; "draws" counts how often
 // the view was drawn for them.
 #include <benchmark/benchmark.h>
@@ -373,6 +375,20 @@ void StringViewBurst(benchmark::State& state) {
     Close(window);
 }
 BENCHMARK(StringViewBurst)->Unit(benchmark::kMillisecond);
+
+// The progress text of a large reply: "Receiving response" and one " ." more for each of its
+// 8,000 chunks, set into the status line after each.
+void StringViewGrowingProgress(benchmark::State& state) {
+    BStringView view(BRect(4, 2, 380, 14), "status", "");
+    for (auto _ : state) {
+        BString progress("Receiving response");
+        for (int i = 0; i < 8000; i++) {
+            progress << " .";
+            view.SetText(progress.String());
+        }
+    }
+}
+BENCHMARK(StringViewGrowingProgress)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -104,12 +104,9 @@ void DTextView::SyntaxColour(std::string_view text) {
     pattern << MainWindow()->mainView->termControl->Text() << " ";
     // Every hit at once: a long definition may hold the word tens of thousands of times.
     std::vector<std::pair<int32, int32>> hits;
-    const size_t length = size_t(pattern.Length());
-    for (size_t hit = BPrivate::FindBytesIgnoreCase(text, pattern.View(), 0);
-         hit != std::string_view::npos;
-         hit = BPrivate::FindBytesIgnoreCase(text, pattern.View(), hit + length)) {
-        hits.push_back({int32(hit), int32(hit + length)});
-    }
+    const int32 length = pattern.Length();
+    for (const size_t hit : BPrivate::FindEachIgnoreCase(text, pattern.View()))
+        hits.push_back({int32(hit), int32(hit) + length});
     SetFontAndColor(hits, &bold, B_FONT_ALL, nullptr);
 }
 
@@ -119,6 +116,9 @@ void DTextView::LinkDefs() {
     window->linkTable.clear();
     // Colouring changes no text, so the view's own is read as it stands, not copied.
     const std::string_view text(Text(), size_t(TextLength()));
+    // The links are apart and in order: all of them are coloured in one pass over the styles,
+    // as the links of a definition of megabytes may be a hundred thousand.
+    std::vector<std::pair<int32, int32>> links;
     size_t from = 0;
     for (int32 i = 0;; ++i) {
         const size_t openAt = text.find('{', from);
@@ -128,13 +128,14 @@ void DTextView::LinkDefs() {
         from = closeAt;
         const int32 open = int32(openAt);
         const int32 close = int32(closeAt);
-        if (window->colourResults) {
-            const BFont plain = Zoomed(be_plain_font);
-            SetFontAndColor(open + 1, close, &plain, B_FONT_ALL, &kLinkColour);
-        }
+        links.push_back({open + 1, close});
         window->linkTable.push_back(LinkExtent{open + 1, close});
         std::printf("LinkDefs:\tLink %i is %i to %i\n", static_cast<int>(i), static_cast<int>(open),
                     static_cast<int>(close));
+    }
+    if (window->colourResults) {
+        const BFont plain = Zoomed(be_plain_font);
+        SetFontAndColor(links, &plain, B_FONT_ALL, &kLinkColour);
     }
 }
 

@@ -4,8 +4,9 @@
 #  - warm start to the main window mapped, and idle RSS and PSS, beside GNOME Dictionary and
 #    GoldenDict (each only when installed: an absent peer is reported as absent), and idle
 #    memory beside the floor of the stack, an empty SDL2 program drawing one line with pango
-#    (bench/figures/MemoryFloor.cpp); and as root the cold start, each after the page cache
-#    is dropped;
+#    (bench/figures/MemoryFloor.cpp), both running side by side, alone and with five idle
+#    copies of the floor (a busy desktop); and as root the cold start, each after the page
+#    cache is dropped;
 #  - from Return to the first text drawn and to the screen settled, looking up "house" at a
 #    private dictd serving Debian's WordNet, watched on the screen (bench/figures/
 #    WindowClock.cpp), beside the best of GNOME Dictionary and GoldenDict asking the same
@@ -250,6 +251,37 @@ measure_cold() {
     value[$key.cold]="$(median <"$work/cold")"
 }
 
+# measure_beside_floor <key> <copies>: $runs times, Verbarium and the floor started side by
+# side and measured at the same moment, with <copies> idle copies of the floor running beside
+# them. Measured apart, each program's PSS depends on what else maps the same libraries at its
+# moment (the other's runs, whatever else the machine runs): side by side, both see the same.
+# Copies beside make a desktop where many processes map those libraries, where PSS tends to
+# the ratio of private memory. value[key.rss|pss] and value[key_floor.rss|pss] are the medians.
+measure_beside_floor() {
+    local key="$1" copies="$2" pid floor
+    local beside=()
+    for _ in $(seq "$copies"); do
+        read -r _ pid _ < <("${as_user[@]}" "$clock" launch "Memory floor" "$work/memoryfloor")
+        beside+=("$pid")
+    done
+    : >"$work/rss" && : >"$work/pss" && : >"$work/floor_rss" && : >"$work/floor_pss"
+    for run in $(seq 0 "$runs"); do
+        read -r _ pid _ < <("${as_user[@]}" "$clock" launch Verbarium "$start")
+        read -r _ floor _ < <("${as_user[@]}" "$clock" launch "Memory floor" "$work/memoryfloor")
+        sleep 2
+        if [ "$run" -gt 0 ]; then
+            memory "$pid" Rss >>"$work/rss" && memory "$pid" Pss >>"$work/pss"
+            memory "$floor" Rss >>"$work/floor_rss" && memory "$floor" Pss >>"$work/floor_pss"
+        fi
+        stop "$pid" && stop "$floor"
+    done
+    for pid in "${beside[@]}"; do stop "$pid"; done
+    for figure in rss pss; do
+        value[$key.$figure]="$(median <"$work/$figure")"
+        value[${key}_floor.$figure]="$(median <"$work/floor_$figure")"
+    done
+}
+
 ahead=0
 count=0
 # figure <name> <verbarium> <peer or absent> <aim>
@@ -282,7 +314,8 @@ echo "Figures on $DISPLAY, medians of $runs runs after one warm-up run"
 start="$build/verbarium-start"
 # Window areas for the lookup watch: the first text line, then the whole window grown.
 measure verbarium Verbarium "2 110 300 14 0 0 380 334" "$start"
-measure floor "Memory floor" "" "$work/memoryfloor"
+measure_beside_floor pair 0
+measure_beside_floor busy 5
 if command -v gnome-dictionary >/dev/null; then
     measure gnome Dictionary "10 55 300 30 0 0 600 400" gnome-dictionary
 fi
@@ -305,7 +338,7 @@ measure_cold verbarium Verbarium "$start"
 command -v gnome-dictionary >/dev/null && measure_cold gnome Dictionary gnome-dictionary
 command -v goldendict >/dev/null && measure_cold goldendict GoldenDict goldendict
 # Each program's medians, which name the best peer of each figure below.
-for key in verbarium floor gnome goldendict big gnome_big; do
+for key in verbarium pair pair_floor busy busy_floor gnome goldendict big gnome_big; do
     line=""
     for kind in start cold rss pss text settled; do
         [ -z "${value[$key.$kind]:-}" ] || line+=" $kind=${value[$key.$kind]}"
@@ -343,8 +376,9 @@ if [ -n "${value[verbarium.cold]:-}" ]; then
 else
     echo "(no cold start figure: the page cache can be dropped only as root)"
 fi
-figure rss_floor "${value[verbarium.rss]}" "${value[floor.rss]}" 1.2
-figure pss_floor "${value[verbarium.pss]}" "${value[floor.pss]}" 1.2
+figure rss_floor "${value[pair.rss]}" "${value[pair_floor.rss]}" 1.2
+figure pss_floor "${value[pair.pss]}" "${value[pair_floor.pss]}" 1.2
+figure pss_floor_busy "${value[busy.pss]}" "${value[busy_floor.pss]}" 1.2
 figure first_text "${value[verbarium.text]}" \
     "$(best "${value[gnome.text]:-}" "${value[goldendict.text]:-}")" 1
 figure settled "${value[verbarium.settled]}" \

@@ -1,6 +1,9 @@
 #include "Font.h"
 
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,7 +68,18 @@ const BFont* be_plain_font = &sPlainFont;
 const BFont* be_bold_font = &sBoldFont;
 const BFont* be_fixed_font = &sFixedFont;
 
-BFont::BFont() : fFamily(kSansFamily), fSize(kDefaultSize), fFace(B_REGULAR_FACE) {}
+const char* BFont::Interned(const char* family) {
+    static std::mutex lock;
+    static std::set<std::string, std::less<>> families;
+    // Held only while the set is looked at: nothing in it waits.
+    std::lock_guard<std::mutex> guard(lock);
+    return families.emplace(family).first->c_str();
+}
+
+BFont::BFont() : fSize(kDefaultSize), fFace(B_REGULAR_FACE) {
+    static const char* const sans = Interned(kSansFamily);
+    fFamily = sans;
+}
 
 BFont::BFont(const BFont* font) : BFont() {
     if (font != nullptr)
@@ -74,7 +88,7 @@ BFont::BFont(const BFont* font) : BFont() {
 
 void BFont::SetFamilyAndStyle(const char* family, const char* style) {
     if (family != nullptr)
-        fFamily = family;
+        fFamily = Interned(family);
     if (style == nullptr)
         return;
     uint16 face = 0;
@@ -122,5 +136,6 @@ void BFont::GetHeight(font_height* height) const {
 }
 
 bool BFont::operator==(const BFont& other) const {
+    // Names are interned: the same name is the same pointer.
     return fFamily == other.fFamily && fSize == other.fSize && fFace == other.fFace;
 }

@@ -41,7 +41,7 @@ public:
     void SetFace(uint16 face);
     float Size() const { return fSize; }
     uint16 Face() const { return fFace; }
-    const char* Family() const { return fFamily.String(); }
+    const char* Family() const { return fFamily; }
 
     // Width in pixels of the text (UTF-8; invalid bytes count as one placeholder each).
     float StringWidth(const char* text) const;
@@ -52,7 +52,11 @@ public:
     bool operator!=(const BFont& other) const { return !(*this == other); }
 
 private:
-    BString fFamily;
+    // One copy of each family name for the whole program, which fonts point to: a text of
+    // megabytes has a style, font included, for every run of it.
+    static const char* Interned(const char* family);
+
+    const char* fFamily;
     float fSize;
     uint16 fFace;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "ControlLook.h"
@@ -38,16 +39,19 @@ BStringView::BStringView(BRect frame, const char* name, const char* text, uint32
 BStringView::~BStringView() = default;
 
 void BStringView::SetText(const char* text) {
-    const std::string_view next = text ? text : "";
-    const std::string_view shown = fText.View();
-    if (next == shown)
-        return;
+    if (text == nullptr)
+        text = "";
     // A status line that grows by a few characters at a time (a progress text of kilobytes)
-    // keeps what it shows and takes only the new end.
-    if (next.size() > shown.size() && next.substr(0, shown.size()) == shown)
-        fText.Append(next.data() + shown.size(), int32(next.size() - shown.size()));
-    else
-        fText.SetTo(next.data(), int32(next.size()));
+    // is compared with what it shows once, up to its end, and takes only the new end.
+    const std::string_view shown = fText.View();
+    if (std::strncmp(text, shown.data(), shown.size()) == 0) {
+        const char* added = text + shown.size();
+        if (*added == '\0')
+            return;
+        fText.Append(added);
+    } else {
+        fText.SetTo(text);
+    }
     Invalidate();
 }
 

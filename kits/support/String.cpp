@@ -99,41 +99,59 @@ inline uint32 CandidateBits(Block candidates) {
 #endif
 }
 
-size_t FindShortFolded(std::string_view haystack, std::string_view needle, size_t from) {
-    const char* text = haystack.data();
-    const size_t m = needle.size();
-    const size_t last = haystack.size() - m;
-    const size_t blank = needle.find_first_not_of(' ');
-    const size_t one = blank == std::string_view::npos ? 0 : blank;
-    const size_t other = blank == std::string_view::npos ? m - 1 : needle.find_last_not_of(' ');
-    const EitherCase first(needle[one]);
-    const EitherCase second(needle[other]);
-    auto candidates = [&](size_t at) {
-        return first.At(text + at + one) & second.At(text + at + other);
-    };
-    // Four blocks at a time: most stretches of text hold no candidate, and that is found out
-    // with one test for all four.
-    constexpr size_t kStride = 4 * kBlock;
-    size_t i = from;
-    for (; i + kStride <= last + 1; i += kStride) {
-        const Block a = candidates(i), b = candidates(i + kBlock);
-        const Block c = candidates(i + 2 * kBlock), d = candidates(i + 3 * kBlock);
-        if (CandidateBits(a | b | c | d) == 0)
-            continue;
-        uint64 bits = uint64(CandidateBits(a)) | uint64(CandidateBits(b)) << 16 |
-                      uint64(CandidateBits(c)) << 32 | uint64(CandidateBits(d)) << 48;
-        for (; bits != 0; bits &= bits - 1) {
-            const size_t at = i + size_t(__builtin_ctzll(bits));
-            if (MatchesFolded(text + at, needle))
-                return at;
+// The search for one short needle, set up once for any number of searches in one text.
+class ShortFoldedSearch {
+public:
+    ShortFoldedSearch(std::string_view haystack, std::string_view needle)
+        : fText(haystack.data()), fNeedle(needle), fLast(haystack.size() - needle.size()),
+          fOne(Anchor(needle.find_first_not_of(' '), 0)),
+          fOther(Anchor(needle.find_last_not_of(' '), needle.size() - 1)), fFirst(needle[fOne]),
+          fSecond(needle[fOther]) {}
+
+    // The first hit at or after from.
+    size_t Find(size_t from) const {
+        // Four blocks at a time: most stretches of text hold no candidate, and that is found
+        // out with one test for all four.
+        constexpr size_t kStride = 4 * kBlock;
+        size_t i = from;
+        for (; i + kStride <= fLast + 1; i += kStride) {
+            const Block a = Candidates(i), b = Candidates(i + kBlock);
+            const Block c = Candidates(i + 2 * kBlock), d = Candidates(i + 3 * kBlock);
+            if (CandidateBits(a | b | c | d) == 0)
+                continue;
+            uint64 bits = uint64(CandidateBits(a)) | uint64(CandidateBits(b)) << 16 |
+                          uint64(CandidateBits(c)) << 32 | uint64(CandidateBits(d)) << 48;
+            for (; bits != 0; bits &= bits - 1) {
+                const size_t at = i + size_t(__builtin_ctzll(bits));
+                if (MatchesFolded(fText + at, fNeedle))
+                    return at;
+            }
         }
+        for (; i <= fLast; ++i) {
+            if (MatchesFolded(fText + i, fNeedle))
+                return i;
+        }
+        return std::string_view::npos;
     }
-    for (; i <= last; ++i) {
-        if (MatchesFolded(text + i, needle))
-            return i;
+
+private:
+    // A needle of blanks only is anchored on its first and last byte.
+    static size_t Anchor(size_t found, size_t otherwise) {
+        return found == std::string_view::npos ? otherwise : found;
     }
-    return std::string_view::npos;
-}
+
+    Block Candidates(size_t at) const {
+        return fFirst.At(fText + at + fOne) & fSecond.At(fText + at + fOther);
+    }
+
+    const char* fText;
+    std::string_view fNeedle;
+    size_t fLast;
+    size_t fOne;
+    size_t fOther;
+    EitherCase fFirst;
+    EitherCase fSecond;
+};
 
 } // namespace
 
@@ -159,7 +177,24 @@ size_t FindBytesIgnoreCase(std::string_view haystack, std::string_view needle, s
     // Longer needles are rare (a reference text); KMP keeps them linear whatever the input.
     if (needle.size() > kShortNeedle)
         return FindFoldedKmp(haystack, needle, from);
-    return FindShortFolded(haystack, needle, from);
+    return ShortFoldedSearch(haystack, needle).Find(from);
+}
+
+std::vector<size_t> FindEachIgnoreCase(std::string_view haystack, std::string_view needle) {
+    std::vector<size_t> hits;
+    if (needle.empty() || needle.size() > haystack.size())
+        return hits;
+    if (needle.size() > kShortNeedle) {
+        for (size_t at = FindFoldedKmp(haystack, needle, 0); at != std::string_view::npos;
+             at = FindBytesIgnoreCase(haystack, needle, at + needle.size()))
+            hits.push_back(at);
+        return hits;
+    }
+    const ShortFoldedSearch search(haystack, needle);
+    for (size_t at = search.Find(0); at != std::string_view::npos;
+         at = search.Find(at + needle.size()))
+        hits.push_back(at);
+    return hits;
 }
 
 } // namespace BPrivate

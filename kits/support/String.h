@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "SupportDefs.h"
 
@@ -113,4 +114,7 @@ namespace BPrivate {
 // First occurrence of `needle` in `haystack` at or after `from`, or npos. Linear time.
 size_t FindBytes(std::string_view haystack, std::string_view needle, size_t from);
 size_t FindBytesIgnoreCase(std::string_view haystack, std::string_view needle, size_t from);
+// Every hit of needle, ignoring case, left to right, each search going on after the last hit:
+// the hits that searching again and again from there would find, without setting up each.
+std::vector<size_t> FindEachIgnoreCase(std::string_view haystack, std::string_view needle);
 } // namespace BPrivate

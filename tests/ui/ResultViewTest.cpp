@@ -124,6 +124,9 @@ const StyleCase kStyleCases[] = {
     {"OneLetterLink", "{a}", "", "plp", {{1, 2}}},
     {"UnclosedBraceIsNoLink", "x {ab", "", "ppppp", {}},
     {"WordAndLink", "the {cat} and cat here", "cat", "ppppplllpppppbbbbbpppp", {{5, 8}}},
+    {"LinksSideBySide", "{a}{b}", "", "plpplp", {{1, 2}, {4, 5}}},
+    {"EmptyLinkThenLink", "{}x{y}", "", "pppplp", {{1, 1}, {4, 5}}},
+    {"WordInsideALinkIsALink", "{a cat b} cat ", "cat", "plllllllpbbbbb", {{1, 8}}},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // that show, at any scale.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "ControlLook.h"
@@ -43,6 +44,18 @@ void ExpectFitted(const BView& view, const std::string& label, float width) {
     while (next < label.size() && (static_cast<uint8>(label[next]) & 0xC0) == 0x80);
     if (next < label.size()) {
         EXPECT_GT(view.StringWidth((label.substr(0, next) + "...").c_str()), width);
+    }
+}
+
+// A text that grows, shrinks, changes or stays keeps what it was set to, whether the new text
+// starts with the old one or not.
+TEST(StringViewTest, TextIsWhatItWasSetTo) {
+    BStringView view(BRect(0, 0, 99, 14), "status", "Receiving");
+    for (const char* text : std::initializer_list<const char*>{
+             "Receiving .", "Receiving . .", "Receiving . .", "Receiving", "Rec", "", "", "Done",
+             "Receiving .", nullptr, "x"}) {
+        view.SetText(text);
+        EXPECT_STREQ(view.Text(), text != nullptr ? text : "");
     }
 }
 

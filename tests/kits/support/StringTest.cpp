@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "CaseName.h"
 #include "String.h"
@@ -79,6 +80,28 @@ TEST(BString, CaseInsensitiveSearchFindsTheFirstHitOfEveryLengthAndStart) {
                               reference(text, needle, from));
                 }
             }
+        }
+    }
+}
+
+// Every hit at once is what searching again after each hit finds, for short needles and long
+// ones, overlapping hits included (the search goes on after the whole of each).
+TEST(BString, EachHitIsFoundAsSearchingAgainFindsIt) {
+    std::mt19937 random(23);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const size_t length = random() % 300;
+        for (size_t i = 0; i < length; ++i)
+            text += "aAb "[random() % 4];
+        for (const std::string& needle :
+             std::vector<std::string>{"a", "Ab", "aa", " a ", "AbA", std::string(18, 'a')}) {
+            std::vector<size_t> expected;
+            const BString string(text.c_str());
+            for (int32 at = string.IFindFirst(needle.c_str()); at >= 0;
+                 at = string.IFindFirst(needle.c_str(), at + int32(needle.size())))
+                expected.push_back(size_t(at));
+            ASSERT_EQ(BPrivate::FindEachIgnoreCase(text, needle), expected)
+                << '"' << text << "\" \"" << needle << '"';
         }
     }
 }
