@@ -1,11 +1,11 @@
 // verbarium-start: starts the program beside it, having asked the kernel to read the program
 // and its libraries ahead.
 //
-// On a cold start the dynamic loader opens the program's eighty-odd libraries one after the
-// other before main runs, and each is read from the disk as its first pages are touched: the
-// start waits for one library after the other. Asked for all of them at once, from a process
-// of their own, the disk reads them together while the loader works through them. The list is
-// the libraries that the loader found when the program was built (cmake/ListLibraries.py): one
+// On a cold start the dynamic loader opens the program's libraries, some eighty of them, one
+// after the other before main runs, and each is read from the disk as its first pages are
+// touched: the start waits for one library after the other. Asked for all of them at once, from a
+// process of their own, the disk reads them together while the loader works through them. The list
+// is the libraries that the loader found when the program was built (cmake/ListLibraries.py): one
 // that is elsewhere on this machine is only not read ahead.
 //
 // This file uses the C library alone, so that it is loaded at once itself.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,27 @@ void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// How many of the file's pages are in the page cache, and how many it has (-1, -1 when that
+// cannot be told). The file's owner is told the truth.
+std::pair<int, int> PagesInMemory(const fs::path& path) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return {-1, -1};
+    const size_t size = fs::file_size(path);
+    void* start = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    close(fd);
+    if (start == MAP_FAILED)
+        return {-1, -1};
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((size + page - 1) / page);
+    int count = -1;
+    if (mincore(start, size, resident.data()) == 0)
+        count = static_cast<int>(std::count_if(resident.begin(), resident.end(),
+                                               [](unsigned char bits) { return bits & 1; }));
+    munmap(start, size);
+    return {count, static_cast<int>(resident.size())};
+}
+
 // Drops the file's pages from the page cache, as after a reboot; false when some stay.
 bool EvictFromMemory(const fs::path& path) {
     const int fd = open(path.c_str(), O_RDONLY);
@@ -66,14 +90,8 @@ bool EvictFromMemory(const fs::path& path) {
         return false;
     fdatasync(fd);
     posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    void* start = mmap(nullptr, 1, PROT_READ, MAP_SHARED, fd, 0);
     close(fd);
-    if (start == MAP_FAILED)
-        return false;
-    unsigned char resident = 1;
-    const bool evicted = mincore(start, 1, &resident) == 0 && (resident & 1) == 0;
-    munmap(start, 1);
-    return evicted;
+    return PagesInMemory(path).first == 0;
 }
 
 bool IsExecutable(const fs::path& path) {
@@ -321,6 +339,25 @@ TEST_F(InstallTest, StartHelperStartsTheProgramBesideItWithTheArguments) {
         EXPECT_EQ(run.status, 3) << evicted;
         EXPECT_EQ(run.output, program.string() + " house two words --\n") << evicted;
     }
+}
+
+// A program that is not in memory is read in full while it starts; here the shell reads only
+// the first lines of a long script, so only the read-ahead brings in the rest.
+TEST_F(InstallTest, StartHelperReadsAProgramThatIsNotInMemoryAhead) {
+    const fs::path program = Installed("libexec/verbarium/verbarium");
+    fs::remove(program);
+    WriteFile(program, "#!/bin/sh\nexit 0\n" + std::string(4 << 20, '#') + "\n");
+    fs::permissions(program, fs::perms::owner_all);
+    ASSERT_TRUE(EvictFromMemory(program));
+    ASSERT_EQ(RunShell(Quoted(Installed("libexec/verbarium/verbarium-start"))).status, 0);
+    std::pair<int, int> pages;
+    for (int wait = 0; wait < 300; wait++) {
+        pages = PagesInMemory(program);
+        if (pages.first == pages.second)
+            break;
+        usleep(10000);
+    }
+    EXPECT_EQ(pages.first, pages.second);
 }
 
 TEST_F(InstallTest, StartHelperNamesAProgramItCannotStart) {
