@@ -155,12 +155,11 @@ TEST_F(InstallTest, InstallsProgramLauncherAndSigningTool) {
         EXPECT_EQ(ReadFile(program).substr(0, 4), "\177ELF") << name;
     }
     // verbarium-start is there to start before the program's libraries are read: it must not
-    // load any of them itself.
+    // load any of them itself (a sanitizer build adds the sanitizers' run-times).
     const CommandResult needed =
         RunShell("readelf -d " + Quoted(Installed("libexec/verbarium/verbarium-start").string()) +
-                 " | grep NEEDED");
-    EXPECT_EQ(needed.output,
-              " 0x0000000000000001 (NEEDED)             Shared library: [libc.so.6]\n");
+                 " | sed -n 's/.*(NEEDED).*\\[\\(.*\\)\\]/\\1/p' | grep -v '^lib[a-z]*san\\.so'");
+    EXPECT_EQ(needed.output, "libc.so.6\n");
     EXPECT_EQ(IsExecutable(Installed("libexec/verbarium/update-sign")), INSTALLS_UPDATE_SIGN != 0);
 }
 
