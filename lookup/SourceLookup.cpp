@@ -1,5 +1,6 @@
 #include "lookup/SourceLookup.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <climits>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "MemoryAhead.h"
 #include "app/Constants.h"
 #include "lookup/LocalDictionaries.h"
 #include "lookup/LookupHost.h"
@@ -23,6 +25,11 @@ constexpr int32 kPollTimeout = 50000;
 // More than this many empty waits in a row (about 1.1 s) means the server has gone silent.
 constexpr int32 kIdleLimit = 20;
 constexpr size_t kChunkSize = 1023;
+// While the server has sent nothing new, the room for as much again as has arrived (within
+// these bounds) is made ready, so that a large reply is not slowed by first touches of its
+// memory as it comes, and a small one takes little more memory than it needs.
+constexpr size_t kLeastRoomAhead = 64 * 1024;
+constexpr size_t kMostRoomAhead = 512 * 1024;
 
 // Every address of a host name or a numeric address, IPv4 and IPv6, in the resolver's order,
 // each with the port. getaddrinfo, unlike gethostbyname, is safe on several threads at once.
@@ -185,12 +192,14 @@ SourceLookup::ReceiveEnd SourceLookup::Receive(LookupSocket& socket, std::string
     BString progress(kTextReceiving);
     int64 received = 0;
     int32 idle = 0;
+    size_t ready = 0;
     for (;;) {
         char chunk[kChunkSize + 1];
         // What has arrived already is read without a wait: a large reply comes in thousands
         // of chunks, and a wait for each costs a system call more.
         ssize_t count = socket.ReceiveReady(chunk, kChunkSize);
         if (count == LookupSocket::kNothingYet) {
+            ready = PrepareRoom(reply, ready);
             if (!socket.WaitForData(kPollTimeout)) {
                 if (idle > kIdleLimit)
                     return kServerSilent;
@@ -222,6 +231,16 @@ SourceLookup::ReceiveEnd SourceLookup::Receive(LookupSocket& socket, std::string
         if (received > kReplyLimit)
             return kTooLong;
     }
+}
+
+size_t SourceLookup::PrepareRoom(std::string& reply, size_t ready) {
+    const size_t ahead = std::clamp(reply.size(), kLeastRoomAhead, kMostRoomAhead);
+    const size_t wanted = std::min(reply.capacity(), reply.size() + ahead);
+    if (ready >= wanted)
+        return ready;
+    const size_t from = std::max(ready, reply.size());
+    BPrivate::PrepareMemory(reply.data() + from, wanted - from);
+    return wanted;
 }
 
 bool SourceLookup::Evaluate(ReceiveEnd end, const BString& reply) {

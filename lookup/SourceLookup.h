@@ -50,6 +50,9 @@ private:
     bool FindServer(std::vector<LookupAddress>& addresses);
     bool SendRequest(LookupSocket& socket);
     ReceiveEnd Receive(LookupSocket& socket, std::string& reply);
+    // Makes the reply's room ready up to some way past what has arrived; ready is how far it
+    // is already, and the new extent is returned.
+    static size_t PrepareRoom(std::string& reply, size_t ready);
     // Whether the reply can be split; reports why not.
     bool Evaluate(ReceiveEnd end, const BString& reply);
     bool HasNoResults(const BString& reply);

@@ -41,13 +41,38 @@ struct TextLayout::Line {
     PangoLayoutLine* line;
 };
 
+// The lines of a block, kept apart from it: most blocks of a long text are never laid out,
+// and one without lines then costs a pointer rather than an empty list.
+class TextLayout::LineList {
+public:
+    LineList& operator=(std::vector<Line>&& lines) {
+        fLines = std::make_unique<std::vector<Line>>(std::move(lines));
+        return *this;
+    }
+    size_t size() const { return fLines ? fLines->size() : 0; }
+    Line* begin() { return fLines ? fLines->data() : nullptr; }
+    Line* end() { return begin() + size(); }
+    const Line* begin() const { return fLines ? fLines->data() : nullptr; }
+    const Line* end() const { return begin() + size(); }
+    const Line& operator[](size_t index) const { return (*fLines)[index]; }
+    const Line& back() const { return fLines->back(); }
+    void pop_back() { fLines->pop_back(); }
+    void erase(Line* from, Line* to) {
+        fLines->erase(fLines->begin() + (from - begin()), fLines->begin() + (to - begin()));
+    }
+    void clear() { fLines.reset(); }
+
+private:
+    std::unique_ptr<std::vector<Line>> fLines;
+};
+
 struct TextLayout::Block {
     int32 start;
     // The paragraph's end (its newline's offset, or the text's end), or for a piece of a
     // long paragraph the offset where the next piece starts.
     int32 end;
     std::unique_ptr<PangoLayout, LayoutDeleter> layout;
-    std::vector<Line> lines;
+    LineList lines;
     // Exact once laid out, estimated before.
     float height = 0;
     // Set once the block is part of the laid-out prefix.

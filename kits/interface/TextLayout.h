@@ -97,6 +97,7 @@ public:
 
 private:
     struct Line;
+    class LineList;
     struct Block;
     struct LayoutDeleter {
         void operator()(PangoLayout* layout) const;
