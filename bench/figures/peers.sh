@@ -39,22 +39,22 @@ build="${1:-$top/build-release}"
 runs="${2:-7}"
 [ "$runs" -ge 7 ] || { echo "runs must be at least 7" >&2; exit 2; }
 
-as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 as_user=()
 [ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
 tools=(xvfb xdotool dbus dictd dict dict-wn curl nginx g++ libx11-dev libxtst-dev libsdl2-dev libpango1.0-dev)
 peers=(gnome-dictionary goldendict)
-missing=()
-for package in "${tools[@]}" $([ "$install" = yes ] && echo "${peers[@]}"); do
-    dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
-    if [ "$install" != yes ]; then
+if [ "$install" = yes ]; then
+    # The build's own packages too, after the package lists: a fresh machine has neither.
+    "$top/scripts/setup" "${tools[@]}" "${peers[@]}"
+else
+    missing=()
+    for package in "${tools[@]}"; do
+        dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+    done
+    if [ "${#missing[@]}" -gt 0 ]; then
         echo "missing Debian packages: ${missing[*]} (run with --install)" >&2
         exit 1
     fi
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-        "${missing[@]}"
 fi
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
