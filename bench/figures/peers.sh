@@ -60,6 +60,12 @@ fi
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --target verbarium verbarium-start bench_LookupBench bench_LocalDictionaryBench \
     bench_DownloadBench >/dev/null
+build="$(cd "$build" && pwd)"
+if [ "${#as_user[@]}" -gt 0 ] && ! "${as_user[@]}" test -x "$build/verbarium-start"; then
+    echo "the user nobody, who runs the measured programs, cannot reach $build:" \
+        "use a build folder that every user may read (not under /root)" >&2
+    exit 1
+fi
 
 work="$(mktemp -d)"
 chmod 755 "$work"
