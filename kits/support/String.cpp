@@ -185,7 +185,7 @@ std::vector<size_t> FindEachIgnoreCase(std::string_view haystack, std::string_vi
     if (needle.empty() || needle.size() > haystack.size())
         return hits;
     if (needle.size() > kShortNeedle) {
-        for (size_t at = FindFoldedKmp(haystack, needle, 0); at != std::string_view::npos;
+        for (size_t at = FindBytesIgnoreCase(haystack, needle, 0); at != std::string_view::npos;
              at = FindBytesIgnoreCase(haystack, needle, at + needle.size()))
             hits.push_back(at);
         return hits;
