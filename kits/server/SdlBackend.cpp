@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -142,6 +144,8 @@ private:
     SdlEvents fEvents{fWindows};
     // The video drivers SDL may choose from, comma-separated.
     std::string fDrivers;
+    // The X resources, being read beside SDL_Init when X11 is the first driver.
+    std::future<std::string> fXResources;
     std::thread fThread;
     Uint32 fRequestEvent = 0;
 
@@ -237,6 +241,10 @@ void SdlDisplay::Start() {
         FailToOpen(": neither DISPLAY nor WAYLAND_DISPLAY is set");
     if (fDrivers.find("x11") != std::string::npos)
         OfferComposeCache();
+    // SDL tries the drivers in order: where X11 comes first, it connects to the X display
+    // anyway, and the resources are read beside it instead of after it.
+    if (fDrivers.rfind("x11", 0) == 0)
+        fXResources = StartReadingXResources();
     fThread = std::thread([this] { Run(); });
 }
 
@@ -281,7 +289,15 @@ bool SdlDisplay::Initialise() {
 }
 
 float SdlDisplay::ReadScale(float outputScale) {
-    const std::string dpi = ResourceValue(ReadXResources().c_str(), "Xft.dpi");
+    // Read beside SDL_Init where X11 was the first driver, else now; used only on X11.
+    const bool started = fXResources.valid();
+    std::string resources = started ? fXResources.get() : std::string();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || strcmp(driver, "x11") != 0)
+        resources.clear();
+    else if (!started)
+        resources = ReadXResources();
+    const std::string dpi = ResourceValue(resources.c_str(), "Xft.dpi");
     return ScaleFromSettings(getenv("GDK_SCALE"), dpi.c_str(), outputScale);
 }
 

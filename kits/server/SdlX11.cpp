@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <future>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -130,9 +131,6 @@ void MakeDialogOf(SDL_Window* dialog, SDL_Window* owner) {
 }
 
 std::string ReadXResources() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || strcmp(driver, "x11") != 0)
-        return {};
     void* library = LoadedXLibrary();
     if (library == nullptr)
         return {};
@@ -152,6 +150,22 @@ std::string ReadXResources() {
     }
     dlclose(library);
     return text;
+}
+
+std::future<std::string> StartReadingXResources() {
+    void* library = LoadedXLibrary();
+    if (library == nullptr)
+        return {};
+    // Xlib is safe for connections in several threads only once XInitThreads has run, before
+    // any other Xlib call; SDL calls it too as it opens its own connection, which it then
+    // leaves as it is.
+    auto initThreads = reinterpret_cast<int (*)()>(dlsym(library, "XInitThreads"));
+    const bool threadSafe = initThreads != nullptr && initThreads() != 0;
+    dlclose(library);
+    // Without threads the resources are read when asked for, as before SDL's connection.
+    return std::async(threadSafe ? std::launch::async | std::launch::deferred
+                                 : std::launch::deferred,
+                      ReadXResources);
 }
 
 } // namespace BPrivate

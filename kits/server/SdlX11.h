@@ -4,6 +4,7 @@
 // has loaded.
 #pragma once
 
+#include <future>
 #include <string>
 
 struct SDL_Window;
@@ -34,7 +35,12 @@ void SetWindowName(SDL_Window* window, const char* title);
 void MakeDialogOf(SDL_Window* dialog, SDL_Window* owner);
 
 // The X resource database of the display (the root window's RESOURCE_MANAGER, where the
-// desktop sets Xft.dpi); empty without X11. Server thread only, after SDL_Init.
+// desktop sets Xft.dpi), read over a connection of its own; empty without an X display.
 std::string ReadXResources();
+
+// ReadXResources on a thread of its own, beside SDL_Init: opening a connection takes about a
+// millisecond. Before SDL_Init and before any other X call of the process, as it makes Xlib
+// safe for threads; an invalid future when SDL has not loaded the X library.
+std::future<std::string> StartReadingXResources();
 
 } // namespace BPrivate
