@@ -25,11 +25,9 @@ constexpr int32 kPollTimeout = 50000;
 // More than this many empty waits in a row (about 1.1 s) means the server has gone silent.
 constexpr int32 kIdleLimit = 20;
 constexpr size_t kChunkSize = 1023;
-// While the server has sent nothing new, the room for as much again as has arrived (within
-// these bounds) is made ready, so that a large reply is not slowed by first touches of its
-// memory as it comes, and a small one takes little more memory than it needs.
-constexpr size_t kLeastRoomAhead = 64 * 1024;
-constexpr size_t kMostRoomAhead = 512 * 1024;
+// While the server is silent, the reply's room is made ready this much at a time, with a look
+// for data between slices (see PrepareRoom).
+constexpr size_t kRoomSlice = 256 * 1024;
 
 // Every address of a host name or a numeric address, IPv4 and IPv6, in the resolver's order,
 // each with the port. getaddrinfo, unlike gethostbyname, is safe on several threads at once.
@@ -189,17 +187,28 @@ SourceLookup::ReceiveEnd SourceLookup::Receive(LookupSocket& socket, std::string
     // Room for the longest reply taken, not yet memory in use: a large reply then grows in
     // place, never copied again and again as it doubles.
     reply.reserve(size_t(kReplyLimit) + kChunkSize);
+    size_t ready = 0;
+    const ReceiveEnd end = ReceiveInto(socket, reply, ready);
+    // The room made ready and not filled goes back (past the string's closing NUL): a short
+    // reply from a slow server keeps no more memory than it needs.
+    const size_t used = reply.size() + 1;
+    if (ready > used)
+        BPrivate::ReleaseMemory(reply.data() + used, ready - used);
+    return end;
+}
+
+SourceLookup::ReceiveEnd SourceLookup::ReceiveInto(LookupSocket& socket, std::string& reply,
+                                                   size_t& ready) {
     BString progress(kTextReceiving);
     int64 received = 0;
     int32 idle = 0;
-    size_t ready = 0;
     for (;;) {
         char chunk[kChunkSize + 1];
         // What has arrived already is read without a wait: a large reply comes in thousands
         // of chunks, and a wait for each costs a system call more.
         ssize_t count = socket.ReceiveReady(chunk, kChunkSize);
         if (count == LookupSocket::kNothingYet) {
-            ready = PrepareRoom(reply, ready);
+            ready = PrepareRoom(socket, reply, ready);
             if (!socket.WaitForData(kPollTimeout)) {
                 if (idle > kIdleLimit)
                     return kServerSilent;
@@ -233,14 +242,14 @@ SourceLookup::ReceiveEnd SourceLookup::Receive(LookupSocket& socket, std::string
     }
 }
 
-size_t SourceLookup::PrepareRoom(std::string& reply, size_t ready) {
-    const size_t ahead = std::clamp(reply.size(), kLeastRoomAhead, kMostRoomAhead);
-    const size_t wanted = std::min(reply.capacity(), reply.size() + ahead);
-    if (ready >= wanted)
-        return ready;
-    const size_t from = std::max(ready, reply.size());
-    BPrivate::PrepareMemory(reply.data() + from, wanted - from);
-    return wanted;
+size_t SourceLookup::PrepareRoom(LookupSocket& socket, std::string& reply, size_t ready) {
+    ready = std::max(ready, reply.size());
+    while (ready < reply.capacity() && !socket.WaitForData(0)) {
+        const size_t slice = std::min(kRoomSlice, reply.capacity() - ready);
+        BPrivate::PrepareMemory(reply.data() + ready, slice);
+        ready += slice;
+    }
+    return ready;
 }
 
 bool SourceLookup::Evaluate(ReceiveEnd end, const BString& reply) {

@@ -50,9 +50,14 @@ private:
     bool FindServer(std::vector<LookupAddress>& addresses);
     bool SendRequest(LookupSocket& socket);
     ReceiveEnd Receive(LookupSocket& socket, std::string& reply);
-    // Makes the reply's room ready up to some way past what has arrived; ready is how far it
-    // is already, and the new extent is returned.
-    static size_t PrepareRoom(std::string& reply, size_t ready);
+    // The reply's chunks until it ends; ready is how far its room was made ready.
+    ReceiveEnd ReceiveInto(LookupSocket& socket, std::string& reply, size_t& ready);
+    // While the server is silent, makes the reply's room ready a slice at a time, as far as
+    // the longest reply may take, and stops as soon as data waits: the server's pauses (a
+    // large entry is put together before it is sent) pay for the first touches of the memory
+    // that a reply streaming in faster would otherwise pay page by page. ready is how far the
+    // room is ready already; the new extent is returned.
+    static size_t PrepareRoom(LookupSocket& socket, std::string& reply, size_t ready);
     // Whether the reply can be split; reports why not.
     bool Evaluate(ReceiveEnd end, const BString& reply);
     bool HasNoResults(const BString& reply);
