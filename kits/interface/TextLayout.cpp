@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "PangoText.h"
+#include "String.h"
 
 namespace BPrivate {
 
@@ -119,7 +120,8 @@ std::vector<TextLayout::Block> TextLayout::Paragraphs(int32 start, int32 end) {
     const char* text = fModel.Text().data();
     // A long text has a block for every line: growing the vector would copy them all a few
     // times over and touch twice the memory.
-    blocks.reserve(size_t(std::count(text + start, text + end, '\n')) + 1);
+    blocks.reserve(BPrivate::CountByte(std::string_view(text + start, size_t(end - start)), '\n') +
+                   1);
     while (true) {
         const void* newline = std::memchr(text + start, '\n', size_t(end - start));
         int32 paragraphEnd = newline ? int32(static_cast<const char*>(newline) - text) : end;
