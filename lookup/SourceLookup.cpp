@@ -186,19 +186,25 @@ bool SourceLookup::SendRequest(LookupSocket& socket) {
 SourceLookup::ReceiveEnd SourceLookup::Receive(LookupSocket& socket, std::string& reply) {
     // Room for the longest reply taken, not yet memory in use: a large reply then grows in
     // place, never copied again and again as it doubles.
-    reply.reserve(size_t(kReplyLimit) + kChunkSize);
-    size_t ready = 0;
-    const ReceiveEnd end = ReceiveInto(socket, reply, ready);
-    // The room made ready and not filled goes back (past the string's closing NUL): a short
-    // reply from a slow server keeps no more memory than it needs.
-    const size_t used = reply.size() + 1;
-    if (ready > used)
-        BPrivate::ReleaseMemory(reply.data() + used, ready - used);
+    Room received;
+    Room shown;
+    received.bytes.reserve(size_t(kReplyLimit) + kChunkSize);
+    shown.bytes.reserve(received.bytes.capacity());
+    const ReceiveEnd end = ReceiveInto(socket, received, shown);
+    // The room made ready and not filled goes back: a short reply from a slow server keeps no
+    // more memory than it needs.
+    const size_t length = received.bytes.size();
+    ReleaseRoom(received, length);
+    if (length >= size_t(kLargeReply)) {
+        ReleaseRoom(shown, length);
+        fHost.KeepShownRoom(std::move(shown.bytes));
+    }
+    reply = std::move(received.bytes);
     return end;
 }
 
-SourceLookup::ReceiveEnd SourceLookup::ReceiveInto(LookupSocket& socket, std::string& reply,
-                                                   size_t& ready) {
+SourceLookup::ReceiveEnd SourceLookup::ReceiveInto(LookupSocket& socket, Room& room, Room& shown) {
+    std::string& reply = room.bytes;
     BString progress(kTextReceiving);
     int64 received = 0;
     int32 idle = 0;
@@ -208,7 +214,10 @@ SourceLookup::ReceiveEnd SourceLookup::ReceiveInto(LookupSocket& socket, std::st
         // of chunks, and a wait for each costs a system call more.
         ssize_t count = socket.ReceiveReady(chunk, kChunkSize);
         if (count == LookupSocket::kNothingYet) {
-            ready = PrepareRoom(socket, reply, ready);
+            // The reply's room first, as it fills first.
+            PrepareRoom(socket, room);
+            if (room.ready >= reply.capacity())
+                PrepareRoom(socket, shown);
             if (!socket.WaitForData(kPollTimeout)) {
                 if (idle > kIdleLimit)
                     return kServerSilent;
@@ -242,14 +251,20 @@ SourceLookup::ReceiveEnd SourceLookup::ReceiveInto(LookupSocket& socket, std::st
     }
 }
 
-size_t SourceLookup::PrepareRoom(LookupSocket& socket, std::string& reply, size_t ready) {
-    ready = std::max(ready, reply.size());
-    while (ready < reply.capacity() && !socket.WaitForData(0)) {
-        const size_t slice = std::min(kRoomSlice, reply.capacity() - ready);
-        BPrivate::PrepareMemory(reply.data() + ready, slice);
-        ready += slice;
+void SourceLookup::PrepareRoom(LookupSocket& socket, Room& room) {
+    room.ready = std::max(room.ready, room.bytes.size());
+    while (room.ready < room.bytes.capacity() && !socket.WaitForData(0)) {
+        const size_t slice = std::min(kRoomSlice, room.bytes.capacity() - room.ready);
+        BPrivate::PrepareMemory(room.bytes.data() + room.ready, slice);
+        room.ready += slice;
     }
-    return ready;
+}
+
+void SourceLookup::ReleaseRoom(Room& room, size_t length) {
+    const size_t used = length + 1;
+    if (room.ready > used)
+        BPrivate::ReleaseMemory(room.bytes.data() + used, room.ready - used);
+    room.ready = std::min(room.ready, used);
 }
 
 bool SourceLookup::Evaluate(ReceiveEnd end, const BString& reply) {
