@@ -134,8 +134,15 @@ touch "$work/dictd.log" && chmod 666 "$work/dictd.log"
 chmod 644 "$work/dictd.conf"
 # dictd builds an entry's reply on its stack: with the usual 8 MB limit its child dies of
 # SIGSEGV on the large entry, and the client sees the connection reset.
-(ulimit -s 65536 && exec /usr/sbin/dictd -c "$work/dictd.conf" -p "$port" --listen-to 127.0.0.1 \
-    -d nodetach -L "$work/dictd.log" --pid-file "$work/dictd.pid" >/dev/null 2>&1) &
+# dictd also looks up the machine's full name for every greeting: where that name is not in
+# /etc/hosts the lookup asks DNS, and a dropped query holds the greeting 5 s. Where root may
+# make a namespace, the server has a host name of its own that /etc/hosts always has.
+named_localhost=()
+unshare --uts hostname localhost 2>/dev/null &&
+    named_localhost=(unshare --uts /bin/sh -c 'hostname localhost && exec "$0" "$@"')
+(ulimit -s 65536 && exec "${named_localhost[@]}" /usr/sbin/dictd -c "$work/dictd.conf" -p "$port" \
+    --listen-to 127.0.0.1 -d nodetach -L "$work/dictd.log" --pid-file "$work/dictd.pid" \
+    >/dev/null 2>&1) &
 pids+=($!)
 
 cp "$top/data/Verbarium" "$XDG_CONFIG_HOME/Verbarium"
@@ -353,15 +360,29 @@ for key in verbarium pair pair_floor busy busy_floor gnome goldendict big gnome_
 done
 
 # The engine's figures: medians of the benchmarks' repetitions.
+# Each binary and filter runs once; the figures of one run are read from its report.
 bench_median() { # <benchmark binary> <filter> <name> <field>
-    "$build/bench/$1" --benchmark_filter="$2" --benchmark_repetitions="$runs" \
-        --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null |
-        python3 -c "
+    local output="$work/$1-$2.json" errors="$work/$1-$2.errors" median
+    if { [ ! -s "$output" ] && ! "$build/bench/$1" --benchmark_filter="$2" \
+        --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+        --benchmark_format=json >"$output" 2>"$errors"; } ||
+        ! median="$(python3 - "$output" "$3" "$4" <<'PYTHON'
 import json, sys
-for b in json.load(sys.stdin)['benchmarks']:
-    if b.get('aggregate_name') == 'median' and b['run_name'].startswith('$3'):
-        print(b['$4'])
-        break"
+for b in json.load(open(sys.argv[1]))['benchmarks']:
+    if b.get('error_occurred') and b['run_name'].startswith(sys.argv[2]):
+        sys.exit(b['error_message'])
+    if b.get('aggregate_name') == 'median' and b['run_name'].startswith(sys.argv[2]):
+        print(b[sys.argv[3]])
+        break
+else:
+    sys.exit('no median')
+PYTHON
+)"; then
+        echo "the benchmark $1 $3 failed:" >&2
+        tail -n 5 "$errors" >&2
+        exit 1
+    fi
+    echo "$median"
 }
 exchange="$(bench_median bench_LookupBench BM_DictExchange BM_DictExchange/verbarium real_time)"
 raw="$(bench_median bench_LookupBench BM_DictExchange BM_DictExchange/raw real_time)"

@@ -13,6 +13,7 @@ namespace {
 
 const char kDictd[] = "/usr/sbin/dictd";
 const char kDictfmt[] = "/usr/bin/dictfmt";
+const char kUnshare[] = "/usr/bin/unshare";
 constexpr int kStartAttempts = 3;
 constexpr int kStartTimeoutMs = 5000;
 
@@ -20,6 +21,25 @@ constexpr int kStartTimeoutMs = 5000;
 void CreateOpenFile(const std::string& path) {
     WriteFileText(path, "");
     chmod(path.c_str(), 0666);
+}
+
+// dictd greets every client with the machine's full name, which it looks up anew for each
+// connection. On a machine whose name is not in /etc/hosts that lookup asks DNS, and a query
+// the network drops holds the greeting for 5 s, longer than a lookup waits for a first byte.
+// Where the test may (root with the right to make namespaces, which a container may withhold),
+// the server gets a host name of its own that /etc/hosts always has.
+bool CanNameLocalhost() {
+    static const bool can = geteuid() == 0 && access(kUnshare, X_OK) == 0 &&
+                            ChildProcess::RunToEnd({kUnshare, "--uts", "hostname", "localhost"},
+                                                   "/dev/null", "/dev/null", 5000);
+    return can;
+}
+
+std::vector<std::string> NamedLocalhost(std::vector<std::string> command) {
+    if (CanNameLocalhost())
+        command.insert(command.begin(), {kUnshare, "--uts", "/bin/sh", "-c",
+                                         "hostname localhost && exec \"$0\" \"$@\""});
+    return command;
 }
 
 } // namespace
@@ -52,10 +72,11 @@ std::string DictServer::Serve(const std::string& folder, const std::vector<Datab
         const std::string log = fFolder + "/dictd.log";
         CreateOpenFile(log);
         CreateOpenFile(fFolder + "/dictd.pid");
-        if (!fProcess.Start({kDictd, "-c", fFolder + "/dictd.conf", "-p", std::to_string(fPort),
-                             "--listen-to", "127.0.0.1", "-d", "nodetach", "-L", log, "--pid-file",
-                             fFolder + "/dictd.pid"},
-                            fFolder + "/dictd.out"))
+        if (!fProcess.Start(
+                NamedLocalhost({kDictd, "-c", fFolder + "/dictd.conf", "-p", std::to_string(fPort),
+                                "--listen-to", "127.0.0.1", "-d", "nodetach", "-L", log,
+                                "--pid-file", fFolder + "/dictd.pid"}),
+                fFolder + "/dictd.out"))
             return "dictd could not be started";
         if (WaitForPort(fPort, kStartTimeoutMs) && fProcess.Running())
             return "";
