@@ -56,6 +56,10 @@ public:
     virtual void ShowDefinition(const BString& text, const char* title, bool previousEnabled,
                                 bool nextEnabled) = 0;
 
+    // Makes ready what showing definitions needs before there are any (the fonts of the result
+    // view): the lookup calls it once, at the first moment the server has sent nothing new.
+    // Takes no window lock.
+    virtual void PrepareToShow() {}
     // Keeps room for the view's copy of a large definition: as large as the reply it came
     // with, and already resident, so that copying megabytes into it costs no page faults. The
     // next ShowDefinition of a large text copies into it. Takes the window lock; a host

@@ -208,12 +208,17 @@ SourceLookup::ReceiveEnd SourceLookup::ReceiveInto(LookupSocket& socket, Room& r
     BString progress(kTextReceiving);
     int64 received = 0;
     int32 idle = 0;
+    bool preparedToShow = false;
     for (;;) {
         char chunk[kChunkSize + 1];
         // What has arrived already is read without a wait: a large reply comes in thousands
         // of chunks, and a wait for each costs a system call more.
         ssize_t count = socket.ReceiveReady(chunk, kChunkSize);
         if (count == LookupSocket::kNothingYet) {
+            if (!preparedToShow) {
+                fHost.PrepareToShow();
+                preparedToShow = true;
+            }
             // The reply's room first, as it fills first.
             PrepareRoom(socket, room);
             if (room.ready >= reply.capacity())

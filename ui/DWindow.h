@@ -62,6 +62,7 @@ public:
     void ShowDefinition(const BString& text, const char* title, bool previousEnabled,
                         bool nextEnabled) override;
     void KeepShownRoom(std::string room) override;
+    void PrepareToShow() override;
     void GetSourceFields(BString* fields) override;
     bool GetProxy() override;
     BString GetProxyAddr() override;

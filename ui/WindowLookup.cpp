@@ -79,6 +79,10 @@ void DWindow::ShowDefinition(const BString& text, const char* title, bool previo
     Unlock();
 }
 
+void DWindow::PrepareToShow() {
+    textView->PrepareFonts();
+}
+
 void DWindow::KeepShownRoom(std::string room) {
     if (!Lock())
         return;
