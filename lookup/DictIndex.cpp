@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include "File.h"
+#include "String.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ status_t DictIndex::SetTo(const char* path) {
 
 status_t DictIndex::ParseLines(uint32* flags) {
     std::string_view text = fText;
-    fEntries.reserve(std::count(text.begin(), text.end(), '\n'));
+    fEntries.reserve(BPrivate::CountByte(text, '\n'));
     for (size_t start = 0; start < text.size();) {
         // A large index takes a while; a lookup thread being killed ends here.
         pthread_testcancel();

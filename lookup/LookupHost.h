@@ -14,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "OS.h"
@@ -54,6 +55,16 @@ public:
     // Shows a definition: the result view's text, the window title and the two arrow buttons.
     virtual void ShowDefinition(const BString& text, const char* title, bool previousEnabled,
                                 bool nextEnabled) = 0;
+
+    // Makes ready what showing definitions needs before there are any (the fonts of the result
+    // view): the lookup calls it once, at the first moment the server has sent nothing new.
+    // Takes no window lock.
+    virtual void PrepareToShow() {}
+    // Keeps room for the view's copy of a large definition: as large as the reply it came
+    // with, and already resident, so that copying megabytes into it costs no page faults. The
+    // next ShowDefinition of a large text copies into it. Takes the window lock; a host
+    // without a view lets it go.
+    virtual void KeepShownRoom(std::string room) { (void)room; }
 
     // Appends the 16 fields of the selected source to the 16 (empty) strings given.
     virtual void GetSourceFields(BString* fields) = 0;

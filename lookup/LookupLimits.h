@@ -14,6 +14,10 @@ constexpr int32 kReplyLimit = 8 * 1024 * 1024;
 // would pass this many bytes and ends the list there.
 constexpr int64 kDefinitionsLimit = 4 * int64(kReplyLimit);
 
+// A reply at least this long keeps the room made ready for the view's copy of its definition
+// (see LookupHost::KeepShownRoom), and a definition at least this long is copied into it.
+constexpr int32 kLargeReply = 1024 * 1024;
+
 // A server (or proxy) that does not accept the connection within this time, over all of its
 // addresses, is taken as unreachable: a full listen queue would otherwise hold a lookup for
 // the kernel's two minutes of handshake retries.

@@ -25,11 +25,9 @@ constexpr int32 kPollTimeout = 50000;
 // More than this many empty waits in a row (about 1.1 s) means the server has gone silent.
 constexpr int32 kIdleLimit = 20;
 constexpr size_t kChunkSize = 1023;
-// While the server has sent nothing new, the room for as much again as has arrived (within
-// these bounds) is made ready, so that a large reply is not slowed by first touches of its
-// memory as it comes, and a small one takes little more memory than it needs.
-constexpr size_t kLeastRoomAhead = 64 * 1024;
-constexpr size_t kMostRoomAhead = 512 * 1024;
+// While the server is silent, the reply's room is made ready this much at a time, with a look
+// for data between slices (see PrepareRoom).
+constexpr size_t kRoomSlice = 256 * 1024;
 
 // Every address of a host name or a numeric address, IPv4 and IPv6, in the resolver's order,
 // each with the port. getaddrinfo, unlike gethostbyname, is safe on several threads at once.
@@ -188,18 +186,43 @@ bool SourceLookup::SendRequest(LookupSocket& socket) {
 SourceLookup::ReceiveEnd SourceLookup::Receive(LookupSocket& socket, std::string& reply) {
     // Room for the longest reply taken, not yet memory in use: a large reply then grows in
     // place, never copied again and again as it doubles.
-    reply.reserve(size_t(kReplyLimit) + kChunkSize);
+    Room received;
+    Room shown;
+    received.bytes.reserve(size_t(kReplyLimit) + kChunkSize);
+    shown.bytes.reserve(received.bytes.capacity());
+    const ReceiveEnd end = ReceiveInto(socket, received, shown);
+    // The room made ready and not filled goes back: a short reply from a slow server keeps no
+    // more memory than it needs.
+    const size_t length = received.bytes.size();
+    ReleaseRoom(received, length);
+    if (length >= size_t(kLargeReply)) {
+        ReleaseRoom(shown, length);
+        fHost.KeepShownRoom(std::move(shown.bytes));
+    }
+    reply = std::move(received.bytes);
+    return end;
+}
+
+SourceLookup::ReceiveEnd SourceLookup::ReceiveInto(LookupSocket& socket, Room& room, Room& shown) {
+    std::string& reply = room.bytes;
     BString progress(kTextReceiving);
     int64 received = 0;
     int32 idle = 0;
-    size_t ready = 0;
+    bool preparedToShow = false;
     for (;;) {
         char chunk[kChunkSize + 1];
         // What has arrived already is read without a wait: a large reply comes in thousands
         // of chunks, and a wait for each costs a system call more.
         ssize_t count = socket.ReceiveReady(chunk, kChunkSize);
         if (count == LookupSocket::kNothingYet) {
-            ready = PrepareRoom(reply, ready);
+            if (!preparedToShow) {
+                fHost.PrepareToShow();
+                preparedToShow = true;
+            }
+            // The reply's room first, as it fills first.
+            PrepareRoom(socket, room);
+            if (room.ready >= reply.capacity())
+                PrepareRoom(socket, shown);
             if (!socket.WaitForData(kPollTimeout)) {
                 if (idle > kIdleLimit)
                     return kServerSilent;
@@ -233,14 +256,20 @@ SourceLookup::ReceiveEnd SourceLookup::Receive(LookupSocket& socket, std::string
     }
 }
 
-size_t SourceLookup::PrepareRoom(std::string& reply, size_t ready) {
-    const size_t ahead = std::clamp(reply.size(), kLeastRoomAhead, kMostRoomAhead);
-    const size_t wanted = std::min(reply.capacity(), reply.size() + ahead);
-    if (ready >= wanted)
-        return ready;
-    const size_t from = std::max(ready, reply.size());
-    BPrivate::PrepareMemory(reply.data() + from, wanted - from);
-    return wanted;
+void SourceLookup::PrepareRoom(LookupSocket& socket, Room& room) {
+    room.ready = std::max(room.ready, room.bytes.size());
+    while (room.ready < room.bytes.capacity() && !socket.WaitForData(0)) {
+        const size_t slice = std::min(kRoomSlice, room.bytes.capacity() - room.ready);
+        BPrivate::PrepareMemory(room.bytes.data() + room.ready, slice);
+        room.ready += slice;
+    }
+}
+
+void SourceLookup::ReleaseRoom(Room& room, size_t length) {
+    const size_t used = length + 1;
+    if (room.ready > used)
+        BPrivate::ReleaseMemory(room.bytes.data() + used, room.ready - used);
+    room.ready = std::min(room.ready, used);
 }
 
 bool SourceLookup::Evaluate(ReceiveEnd end, const BString& reply) {

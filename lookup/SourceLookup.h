@@ -50,9 +50,21 @@ private:
     bool FindServer(std::vector<LookupAddress>& addresses);
     bool SendRequest(LookupSocket& socket);
     ReceiveEnd Receive(LookupSocket& socket, std::string& reply);
-    // Makes the reply's room ready up to some way past what has arrived; ready is how far it
-    // is already, and the new extent is returned.
-    static size_t PrepareRoom(std::string& reply, size_t ready);
+    // A string with room for the longest reply, and how far that room is resident.
+    struct Room {
+        std::string bytes;
+        size_t ready = 0;
+    };
+    // The reply's chunks until it ends, into reply; shown is the room for the view's copy of
+    // a large definition, made ready after the reply's own.
+    ReceiveEnd ReceiveInto(LookupSocket& socket, Room& reply, Room& shown);
+    // While the server is silent, makes a room ready a slice at a time, as far as the longest
+    // reply may take, and stops as soon as data waits: the server's pauses (a large entry is
+    // put together before it is sent) pay for the first touches of the memory that a reply
+    // streaming in faster would otherwise pay page by page.
+    static void PrepareRoom(LookupSocket& socket, Room& room);
+    // Gives back what was made ready of the room past length bytes and its closing NUL.
+    static void ReleaseRoom(Room& room, size_t length);
     // Whether the reply can be split; reports why not.
     bool Evaluate(ReceiveEnd end, const BString& reply);
     bool HasNoResults(const BString& reply);

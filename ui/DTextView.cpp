@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <pthread.h>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,6 +71,16 @@ void DTextView::SetDefinition(BString text) {
     SetText(std::move(text));
     SyntaxColour(std::string_view(Text(), size_t(TextLength())));
     LinkDefs();
+}
+
+void DTextView::PrepareFonts() const {
+    // The searched word's bold is the first bold text the window shows: finding and opening
+    // its face takes milliseconds that are better spent while the server is still silent.
+    // The font library opens files, which a killed lookup thread must not be stopped in.
+    int oldState;
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &oldState);
+    Zoomed(be_bold_font).StringWidth("a");
+    pthread_setcancelstate(oldState, nullptr);
 }
 
 BFont DTextView::Zoomed(const BFont* font) const {

@@ -5,6 +5,7 @@
 // pop-up looks the word up.
 #pragma once
 
+#include <atomic>
 #include <string_view>
 
 #include "String.h"
@@ -33,6 +34,9 @@ public:
     virtual void LinkDefs();
 
     void SetDefinition(BString text);
+    // Finds and opens the faces the definitions show in, which nothing in the window used
+    // before; safe from any thread.
+    void PrepareFonts() const;
     void SelectWord(int offset, int& start, int& end);
     bool IsBadWord(BString text);
 
@@ -41,7 +45,7 @@ public:
 
     // The text zoom in percent: the definition's fonts at that size. Setting it sizes the
     // text shown anew, keeps the line at the top in view and keeps the zoom in the settings.
-    int32 Zoom() const { return zoom; }
+    int32 Zoom() const { return zoom.load(); }
     void SetZoom(int32 percent);
 
 private:
@@ -56,5 +60,6 @@ private:
 
     BCursor* linkCursor;
     BPopUpMenu* sourcePopUp;
-    int32 zoom = Settings::kDefaultTextZoom;
+    // Read by PrepareFonts on the lookup thread as well.
+    std::atomic<int32> zoom{Settings::kDefaultTextZoom};
 };

@@ -3,6 +3,7 @@
 // window's views only with the window locked.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "OS.h"
@@ -60,6 +61,8 @@ public:
     void SetLookupLabel(const char* label) override;
     void ShowDefinition(const BString& text, const char* title, bool previousEnabled,
                         bool nextEnabled) override;
+    void KeepShownRoom(std::string room) override;
+    void PrepareToShow() override;
     void GetSourceFields(BString* fields) override;
     bool GetProxy() override;
     BString GetProxyAddr() override;
@@ -127,9 +130,13 @@ private:
     void ToggleOption(bool& flag, BMenuItem* item, void (Settings::*store)(bool));
     void ProxyCommand();
     void KeepWorker(thread_id thread);
+    // The view's copy of a definition: into the room kept for it, when the text is large.
+    BString ShownCopy(const BString& text);
 
     // The lookup and update threads started that may still run. A lookup clears searchThread
     // itself as it hands over its results, and then still has its way out to go: the window
     // ends them all before it goes.
     std::vector<thread_id> workers;
+    // See KeepShownRoom; guarded by the window lock.
+    std::string shownRoom;
 };

@@ -3,12 +3,14 @@
 #include <utility>
 
 #include "Button.h"
+#include "MemoryAhead.h"
 #include "TextControl.h"
 #include "library/XMLPrefs.h"
 #include "lookup/DefinitionNavigator.h"
 #include "lookup/DefinitionSplitter.h"
 #include "lookup/HtmlStripper.h"
 #include "lookup/LinkConverter.h"
+#include "lookup/LookupLimits.h"
 #include "lookup/SourceLookup.h"
 #include "settings/Settings.h"
 #include "ui/DTextView.h"
@@ -66,7 +68,7 @@ void DWindow::ShowDefinition(const BString& text, const char* title, bool previo
                              bool nextEnabled) {
     if (!Lock())
         return;
-    textView->SetDefinition(text);
+    textView->SetDefinition(ShownCopy(text));
     // The definitions of a lookup show with the button that clears them, which the engine
     // labels so when it has handed over; labelling it here as well puts both in one update,
     // instead of the button changing a frame after a large text was drawn.
@@ -75,6 +77,29 @@ void DWindow::ShowDefinition(const BString& text, const char* title, bool previo
     mainView->prevButton->SetEnabled(previousEnabled);
     mainView->nextButton->SetEnabled(nextEnabled);
     Unlock();
+}
+
+void DWindow::PrepareToShow() {
+    textView->PrepareFonts();
+}
+
+void DWindow::KeepShownRoom(std::string room) {
+    if (!Lock())
+        return;
+    shownRoom = std::move(room);
+    Unlock();
+}
+
+BString DWindow::ShownCopy(const BString& text) {
+    std::string room;
+    room.swap(shownRoom);
+    const size_t length = size_t(text.Length());
+    if (length < size_t(kLargeReply) || length >= room.capacity())
+        return text;
+    room.assign(text.String(), length);
+    // The room is as large as the reply: what it holds past the copy goes back.
+    BPrivate::ReleaseMemory(room.data() + length + 1, room.capacity() - length - 1);
+    return BString(std::move(room));
 }
 
 void DWindow::GetSourceFields(BString* fields) {

@@ -362,11 +362,11 @@ done
 # The engine's figures: medians of the benchmarks' repetitions.
 # Each binary and filter runs once; the figures of one run are read from its report.
 bench_median() { # <benchmark binary> <filter> <name> <field>
-    local output="$work/$1-$2.json" errors="$work/$1-$2.errors" median
-    if { [ ! -s "$output" ] && ! "$build/bench/$1" --benchmark_filter="$2" \
-        --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
-        --benchmark_format=json >"$output" 2>"$errors"; } ||
-        ! median="$(python3 - "$output" "$3" "$4" <<'PYTHON'
+    local output="$work/$1-$2.json" errors="$work/$1-$2.errors" median status=0
+    [ -s "$output" ] || "$build/bench/$1" --benchmark_filter="$2" --benchmark_repetitions="$runs" \
+        --benchmark_report_aggregates_only=true --benchmark_format=json >"$output" \
+        2>"$errors" || status=$?
+    if [ "$status" -ne 0 ] || ! median="$(python3 - "$output" "$3" "$4" <<'PYTHON'
 import json, sys
 for b in json.load(open(sys.argv[1]))['benchmarks']:
     if b.get('error_occurred') and b['run_name'].startswith(sys.argv[2]):
@@ -378,7 +378,7 @@ else:
     sys.exit('no median')
 PYTHON
 )"; then
-        echo "the benchmark $1 $3 failed:" >&2
+        echo "the benchmark $1 $3 failed$([ "$status" -eq 0 ] || echo " with exit status $status"):" >&2
         tail -n 5 "$errors" >&2
         exit 1
     fi

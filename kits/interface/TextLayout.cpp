@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "PangoText.h"
+#include "String.h"
 
 namespace BPrivate {
 
@@ -110,6 +111,7 @@ void TextLayout::Reset() {
     fShownAnchor = -1;
     fBlocks = Paragraphs(0, fModel.Length());
     fPrefix = 0;
+    fFreshFrom = 0;
     SumHeights();
 }
 
@@ -118,7 +120,8 @@ std::vector<TextLayout::Block> TextLayout::Paragraphs(int32 start, int32 end) {
     const char* text = fModel.Text().data();
     // A long text has a block for every line: growing the vector would copy them all a few
     // times over and touch twice the memory.
-    blocks.reserve(size_t(std::count(text + start, text + end, '\n')) + 1);
+    blocks.reserve(BPrivate::CountByte(std::string_view(text + start, size_t(end - start)), '\n') +
+                   1);
     while (true) {
         const void* newline = std::memchr(text + start, '\n', size_t(end - start));
         int32 paragraphEnd = newline ? int32(static_cast<const char*>(newline) - text) : end;
@@ -164,16 +167,19 @@ std::pair<size_t, size_t> TextLayout::ParagraphBlocks(int32 start, int32 end) co
 }
 
 // New styles keep the paragraphs: each block is made anew where it is, as a new text's block,
-// unless a paragraph was cut into pieces, which a new text would not have.
+// unless a paragraph was cut into pieces, which a new text would not have. The blocks from
+// fFreshFrom on are as a new text's already: restyling the emphasis of a text of megabytes
+// then costs only what was laid out of it.
 void TextLayout::StylesChanged(int32 start, int32 end) {
     const auto [first, last] = ParagraphBlocks(start, end);
-    for (size_t i = first; i < last; i++) {
+    const size_t touchedEnd = std::min(last + 1, fFreshFrom);
+    for (size_t i = first; i < last && i < touchedEnd; i++) {
         if (fBlocks[i].end == fBlocks[i + 1].start) {
             TextChanged(start, end - start, end - start);
             return;
         }
     }
-    for (size_t i = first; i <= last; i++) {
+    for (size_t i = first; i < touchedEnd; i++) {
         Block& block = fBlocks[i];
         block.layout.reset();
         block.lines.clear();
@@ -206,12 +212,18 @@ void TextLayout::TextChanged(int32 offset, int32 removed, int32 inserted) {
         // A new text: the blocks are all new.
         fBlocks = std::move(replacement);
         SumHeights();
+        fFreshFrom = 0;
+        fPrefix = 0;
+        fShownAnchor = -1;
+        return;
     } else {
         fBlocks.erase(fBlocks.begin() + first, fBlocks.begin() + last + 1);
         fBlocks.insert(fBlocks.begin() + first, std::make_move_iterator(replacement.begin()),
                        std::make_move_iterator(replacement.end()));
         SumHeights();
     }
+    // An edit moves blocks about: none counts as new any more (edits are of short texts).
+    fFreshFrom = std::max(fFreshFrom, fBlocks.size());
     fPrefix = std::min(fPrefix, first);
     fShownAnchor = -1;
 }
@@ -285,6 +297,7 @@ void TextLayout::LayOut(size_t index) {
     Block& block = fBlocks[index];
     if (block.layout)
         return;
+    Touched(index);
     TextLock lock;
     const float bottom = Top(index) + block.height;
     const bool movesShown = MovesShownText(index);
@@ -325,6 +338,7 @@ void TextLayout::LayOut(size_t index) {
         Block rest{cut, end, nullptr, {}};
         rest.height = Estimate(rest);
         fBlocks.insert(fBlocks.begin() + index + 1, std::move(rest));
+        Inserted(index + 1);
     }
     Block& laidOut = fBlocks[index];
     const Line& lastLine = laidOut.lines.back();
@@ -409,8 +423,20 @@ void TextLayout::SplitFar(size_t index, int32 offset) {
     after.height = block.height * (1 - share);
     block.end = guess;
     block.height *= share;
+    Touched(index);
     fBlocks.insert(fBlocks.begin() + index + 1, std::move(after));
+    Inserted(index + 1);
     SumHeights();
+}
+
+void TextLayout::Touched(size_t index) {
+    fFreshFrom = std::max(fFreshFrom, index + 1);
+}
+
+void TextLayout::Inserted(size_t index) {
+    if (index < fFreshFrom)
+        fFreshFrom++;
+    Touched(index);
 }
 
 bool TextLayout::MovesShownText(size_t index) const {

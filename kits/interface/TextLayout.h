@@ -134,6 +134,10 @@ private:
     size_t LineInBlockAtOffset(const Block& block, int32 offset) const;
     int32 LineEndInBlock(const Block& block, size_t line) const;
     float Estimate(const Block& block);
+    // The block at index is laid out, or its height is no longer its estimate; a block was
+    // inserted at index.
+    void Touched(size_t index);
+    void Inserted(size_t index);
     // Whether laying out the block at index moves the text that the view shows: the block
     // lies above the view, or before the laid-out text it showed.
     bool MovesShownText(size_t index) const;
@@ -150,6 +154,9 @@ private:
     PrefixSums fHeights;
     // Blocks before this index are laid out and have their first line set.
     size_t fPrefix = 0;
+    // The blocks from this index on are as Paragraphs made them: not laid out, not pieces,
+    // their heights estimates.
+    size_t fFreshFrom = 0;
     // Average character width and line height for estimates; measured when first needed.
     float fEstimatedCharWidth = 0;
     float fEstimatedLineHeight = 0;

@@ -10,5 +10,8 @@ namespace BPrivate {
 // thread that waits anyway (for the rest of a reply) prepares the room the reply will take.
 // Only a hint: where the system cannot, writing works as before.
 void PrepareMemory(void* start, size_t length);
+// Gives the whole pages inside [start, start + length) back to the system: memory that was
+// prepared and not written reads as zeros again, and takes no room until it is written.
+void ReleaseMemory(void* start, size_t length);
 
 } // namespace BPrivate

@@ -197,6 +197,28 @@ std::vector<size_t> FindEachIgnoreCase(std::string_view haystack, std::string_vi
     return hits;
 }
 
+size_t CountByte(std::string_view text, char byte) {
+    const Block wanted = Block{} + static_cast<unsigned char>(byte);
+    // Each byte of the sums counts up to 255 hits before it is added up and started again.
+    constexpr size_t kRound = 255 * kBlock;
+    size_t count = 0;
+    size_t i = 0;
+    while (i + kBlock <= text.size()) {
+        Block sums = {};
+        for (const size_t stop = std::min(text.size() - kBlock + 1, i + kRound); i < stop;
+             i += kBlock) {
+            Block bytes;
+            std::memcpy(&bytes, text.data() + i, kBlock);
+            sums -= reinterpret_cast<Block>(bytes == wanted);
+        }
+        for (size_t k = 0; k < kBlock; ++k)
+            count += sums[k];
+    }
+    for (; i < text.size(); ++i)
+        count += text[i] == byte;
+    return count;
+}
+
 } // namespace BPrivate
 
 using BPrivate::FindBytes;

@@ -117,4 +117,6 @@ size_t FindBytesIgnoreCase(std::string_view haystack, std::string_view needle, s
 // Every hit of needle, ignoring case, left to right, each search going on after the last hit:
 // the hits that searching again and again from there would find, without setting up each.
 std::vector<size_t> FindEachIgnoreCase(std::string_view haystack, std::string_view needle);
+// How many times byte occurs in text (the lines of a text of megabytes), sixteen bytes a step.
+size_t CountByte(std::string_view text, char byte);
 } // namespace BPrivate

@@ -3,6 +3,11 @@
 // and the secondary button's pop-up start.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "CaseName.h"
 #include "CursorShape.h"
 #include "Font.h"
@@ -158,6 +163,70 @@ TEST_F(ResultViewTest, EveryLinkIsRecordedAndColoured) {
     EXPECT_EQ(links.back(), std::make_pair(397, 398));
     EXPECT_NE(printed.find("LinkDefs:\tLink 99 is 396 to 398\n"), std::string::npos);
     Locked([&] { EXPECT_EQ(Styles(window->textView).substr(392), std::string("plppplpp")); });
+}
+
+// A large reply's definition is copied for the view into room the lookup made ready while the
+// server was silent. Shown from a real reply, the large definition and a short one beside it
+// (first or second) read and are styled as the same definitions set directly, bold word and
+// links included, and so again after paging away and back.
+TEST_F(ResultViewTest, ALargeReplyShowsAsItsDefinitionsSetDirectly) {
+    std::string large;
+    for (int i = 0; large.size() < 1500000; i++)
+        large += "a line with the word house and {link " + std::to_string(i) + "} in it\r\n";
+    const std::string small = "a short house entry\r\n";
+    auto reply = [](const std::string& first, const std::string& second) {
+        return "220 ready\r\n150 2 definitions\r\n151 \"house\" gcide\r\n" + first +
+               ".\r\n151 \"house\" gcide\r\n" + second + ".\r\n250 ok\r\n";
+    };
+    FaultServer largeFirst(FaultServer::Behaviour::kReply, reply(large, small));
+    FaultServer smallFirst(FaultServer::Behaviour::kReply, reply(small, large));
+    ASSERT_EQ(largeFirst.Start(), "");
+    ASSERT_EQ(smallFirst.Start(), "");
+    Start(SettingsText(), LibraryText({{"LargeFirst", "remote", largeFirst.Port()},
+                                       {"SmallFirst", "remote", smallFirst.Port()}}));
+    using Page = std::tuple<std::string, std::string, std::vector<std::pair<int32, int32>>>;
+    auto shown = [&] {
+        return Locked([&] { return Page{window->textView->Text(), Styles(window->textView), {}}; });
+    };
+    auto pages = [&] {
+        std::vector<Page> seen;
+        for (uint32 move : {uint32(NEXT_DEF), uint32(PREV_DEF), 0u}) {
+            seen.push_back(shown());
+            std::get<2>(seen.back()) = Links();
+            if (move != 0) {
+                Post(move);
+                Settle();
+            }
+        }
+        return seen;
+    };
+    for (int8 source : {0, 1}) {
+        Locked([&] { window->mainView->termControl->SetText("house"); });
+        Post(SourceMessage(source));
+        Post(FIND_TERM);
+        ASSERT_TRUE(WaitUntil([&] { return window->searchState == SEARCH_SHOWN; }));
+        Settle();
+        const std::vector<Page> looked = pages();
+        const std::vector<std::string> definitions = Locked([&] {
+            return std::vector<std::string>{window->definitions[0].String(),
+                                            window->definitions[1].String()};
+        });
+        const std::string& largeOne = definitions[size_t(source)];
+        EXPECT_GT(largeOne.size(), 1000000u);
+        EXPECT_EQ(largeOne.find('\r'), std::string::npos);
+        EXPECT_EQ(largeOne.substr(0, 16), "\"house\" gcide\na ");
+
+        ShowDefinitions(definitions, "house");
+        const std::vector<Page> set = pages();
+        ASSERT_EQ(looked.size(), set.size());
+        for (size_t i = 0; i < set.size(); i++)
+            EXPECT_TRUE(looked[i] == set[i]) << "source " << int(source) << ", page " << i;
+        // Compared, not printed: the texts are megabytes.
+        EXPECT_TRUE(std::get<0>(looked[0]) == definitions[0]) << "source " << int(source);
+        EXPECT_TRUE(std::get<0>(looked[1]) == definitions[1]) << "source " << int(source);
+        Post(FIND_TERM);
+        Settle();
+    }
 }
 
 struct HoverCase {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,6 +103,23 @@ TEST(BString, EachHitIsFoundAsSearchingAgainFindsIt) {
                 expected.push_back(size_t(at));
             ASSERT_EQ(BPrivate::FindEachIgnoreCase(text, needle), expected)
                 << '"' << text << "\" \"" << needle << '"';
+        }
+    }
+}
+
+// Counted a block at a time, each count of a block's sums started afresh before it overflows:
+// texts of every length up to past the first restart, with the byte anywhere, or everywhere.
+TEST(BString, ByteCountsAreThoseOfEveryPosition) {
+    std::mt19937 random(31);
+    for (size_t length : {size_t(0), size_t(1), size_t(15), size_t(16), size_t(17), size_t(4079),
+                          size_t(4080), size_t(4081), size_t(9000)}) {
+        for (int fill : {0, 3, 100}) {
+            std::string text;
+            for (size_t i = 0; i < length; ++i)
+                text += int(random() % 100) < fill ? '\n' : char('a' + random() % 26);
+            ASSERT_EQ(BPrivate::CountByte(text, '\n'),
+                      size_t(std::count(text.begin(), text.end(), '\n')))
+                << length << " bytes, " << fill << "% line feeds";
         }
     }
 }

@@ -4,6 +4,7 @@
 // real ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -174,10 +175,14 @@ TEST_F(TextViewLongTextTest, ScrollingUpKeepsTheShownTextInPlace) {
 // Texts of paragraphs of many kinds (short, long, of random words, of one repeated sentence,
 // with runs of one letter), each asked in a random order what users ask far from the start:
 // caret points, jumps of the view, the offset at a point, caret keys. Once everything is
-// laid out, every line number and position is that of a whole layout.
+// laid out, every line number and position is that of a whole layout. Ranges made bold between
+// the questions (as a definition's words are emphasised) are laid out anew wherever they were
+// laid out already.
 TEST_F(TextViewLongTextTest, FarQuestionsInAnyOrderEndAsAWholeLayout) {
     BTextView* whole = AddView(10);
     BTextView* lazy = AddView(310);
+    whole->SetStylable(true);
+    lazy->SetStylable(true);
     ShowAndWait(window);
     window->Lock();
     for (uint32 seed = 1; seed <= 20; seed++) {
@@ -205,7 +210,7 @@ TEST_F(TextViewLongTextTest, FarQuestionsInAnyOrderEndAsAWholeLayout) {
             const int32 offset = int32(random() % uint32(length + 1));
             const float y = float(random() % uint32(lazy->TextRect().Height() + 1));
             const char* keys[] = {"\x1e", "\x0b", "\x1f", "\x0c"};
-            switch (random() % 5) {
+            switch (random() % 6) {
             case 0:
                 lazy->PointAt(offset);
                 break;
@@ -222,6 +227,13 @@ TEST_F(TextViewLongTextTest, FarQuestionsInAnyOrderEndAsAWholeLayout) {
             case 4:
                 lazy->ScrollToOffset(offset);
                 break;
+            case 5: {
+                const int32 end = std::min(length, offset + int32(random() % 5000));
+                const BFont* font = random() % 2 ? be_bold_font : be_plain_font;
+                whole->SetFontAndColor(offset, end, font);
+                lazy->SetFontAndColor(offset, end, font);
+                break;
+            }
             }
         }
         ASSERT_EQ(lazy->CountLines(), whole->CountLines()) << "seed " << seed;
