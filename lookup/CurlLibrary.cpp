@@ -7,12 +7,12 @@
 // on the first call. Should it be missing, curl_global_init fails, and a web lookup with it.
 #include <curl/curl.h>
 #include <dlfcn.h>
-#include <pthread.h>
 
 #include <cstdarg>
 #include <mutex>
 
 #include "LibrarySymbols.h"
+#include "NoCancel.h"
 
 namespace {
 
@@ -43,11 +43,9 @@ struct Curl {
 using BPrivate::Resolve;
 
 bool Load(Curl& curl) {
-    // A lookup thread killed inside dlopen would leave the loader's lock taken.
-    int cancel;
-    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancel);
+    // A lookup thread killed inside the loader (dlopen, dlclose) would leave its lock taken.
+    const BPrivate::NoCancel off;
     void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    pthread_setcancelstate(cancel, nullptr);
     if (library == nullptr)
         return false;
     const bool complete = Resolve(library, "curl_global_init", &curl.global_init) &&

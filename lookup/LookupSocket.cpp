@@ -5,10 +5,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "NoCancel.h"
 #include "OS.h"
 
 LookupSocket::~LookupSocket() {
@@ -124,10 +124,8 @@ void LookupSocket::Close() {
     if (fSocket < 0)
         return;
     // close is a cancellation point in glibc; a destructor must not be cancelled.
-    int oldState;
-    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &oldState);
+    const BPrivate::NoCancel off;
     close(fSocket);
     fSocket = -1;
     fBufferedStart = fBufferedEnd = 0;
-    pthread_setcancelstate(oldState, nullptr);
 }

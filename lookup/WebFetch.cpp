@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <pthread.h>
 
+#include "NoCancel.h"
 #include "OS.h"
 #include "lookup/LookupLimits.h"
 #include "lookup/LookupTexts.h"
@@ -12,17 +13,8 @@ namespace {
 constexpr int kWaitMs = 50;
 constexpr long kMaxRedirects = 10;
 
-// Cancellation off while in scope: around every curl call, and in the destructors.
-class NoCancel {
-public:
-    NoCancel() { pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &fOld); }
-    ~NoCancel() { pthread_setcancelstate(fOld, nullptr); }
-    NoCancel(const NoCancel&) = delete;
-    NoCancel& operator=(const NoCancel&) = delete;
-
-private:
-    int fOld;
-};
+// Cancellation is off around every curl call, and in the destructors.
+using BPrivate::NoCancel;
 
 bool InitialiseCurl() {
     // Thread-safe since curl 7.84; once for the process.

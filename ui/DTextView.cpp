@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <pthread.h>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "AppDefs.h"
 #include "Cursor.h"
 #include "MenuItem.h"
+#include "NoCancel.h"
 #include "PopUpMenu.h"
 #include "TextControl.h"
 #include "app/Constants.h"
@@ -77,10 +77,8 @@ void DTextView::PrepareFonts() const {
     // The searched word's bold is the first bold text the window shows: finding and opening
     // its face takes milliseconds that are better spent while the server is still silent.
     // The font library opens files, which a killed lookup thread must not be stopped in.
-    int oldState;
-    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &oldState);
+    const BPrivate::NoCancel off;
     Zoomed(be_bold_font).StringWidth("a");
-    pthread_setcancelstate(oldState, nullptr);
 }
 
 BFont DTextView::Zoomed(const BFont* font) const {

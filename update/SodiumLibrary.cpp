@@ -1,9 +1,9 @@
 #include "update/SodiumLibrary.h"
 
 #include <dlfcn.h>
-#include <pthread.h>
 
 #include "LibrarySymbols.h"
+#include "NoCancel.h"
 
 namespace {
 
@@ -32,11 +32,8 @@ const SodiumFunctions* Open() {
 // A thread killed inside dlopen or sodium_init would leave the loader's or libsodium's lock
 // taken, so the update thread is not cancelled here.
 const SodiumFunctions* Load() {
-    int cancel;
-    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancel);
-    const SodiumFunctions* sodium = Open();
-    pthread_setcancelstate(cancel, nullptr);
-    return sodium;
+    const BPrivate::NoCancel off;
+    return Open();
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "SystemCalls.h"
 
 #include <cerrno>
-#include <pthread.h>
 #include <unistd.h>
+
+#include "NoCancel.h"
 
 namespace BPrivate {
 
@@ -56,10 +57,8 @@ void CloseDescriptor(int fd) {
         return;
     // A cancellation acted upon inside close() would unwind out of a destructor and end
     // the program; close() does not block on the descriptors the kits use.
-    int oldState;
-    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &oldState);
+    const NoCancel off;
     close(fd);
-    pthread_setcancelstate(oldState, nullptr);
 }
 
 } // namespace BPrivate
