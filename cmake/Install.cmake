@@ -63,12 +63,18 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libcurl and libsodium are opened at run time, so the shared-library scan does not see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4, libsodium23")
+if(VERBARIUM_SDL_DEPENDS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${VERBARIUM_SDL_DEPENDS}")
+endif()
 # Packed relocations need glibc 2.36, which the shared-library scan does not tell from symbols.
 if(VERBARIUM_PACKED_RELOCATIONS)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libc6 (>= 2.36)")
 endif()
 # The default library's first source is the offline WordNet; updates open with xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dict-wn, xdg-utils")
+if(VERBARIUM_SDL_RECOMMENDS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", ${VERBARIUM_SDL_RECOMMENDS}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "dictd, dict-gcide")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
