@@ -33,7 +33,7 @@ ExternalProject_Add(sdl2_build
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
     -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER} -DSDL_STATIC=ON
     -DSDL_STATIC_PIC=ON ${sdl_off} "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections"
-  BUILD_BYPRODUCTS ${sdl_prefix}/lib/libSDL2.a
+  BUILD_BYPRODUCTS ${sdl_prefix}/lib/libSDL2.a ${sdl_prefix}/include/SDL2/SDL_config.h
   EXCLUDE_FROM_ALL TRUE)
 # An imported target's include folder must exist when the build is generated.
 file(MAKE_DIRECTORY ${sdl_prefix}/include/SDL2)
@@ -42,6 +42,8 @@ set_target_properties(verbarium_sdl2 PROPERTIES IMPORTED_LOCATION ${sdl_prefix}/
   INTERFACE_INCLUDE_DIRECTORIES ${sdl_prefix}/include/SDL2
   INTERFACE_LINK_LIBRARIES "m;${CMAKE_DL_LIBS};Threads::Threads")
 add_dependencies(verbarium_sdl2 sdl2_build)
+# Names the libraries that SDL opens itself, which verbarium-start reads ahead too.
+set(VERBARIUM_SDL_CONFIG ${sdl_prefix}/include/SDL2/SDL_config.h)
 # What this SDL opens when it picks its driver, which the package's shared-library scan does
 # not see: X11's extension libraries, and Wayland's, without which it falls back to X11.
 set(VERBARIUM_SDL_DEPENDS "libx11-6, libxcursor1, libxext6, libxfixes3, libxi6, libxrandr2, libxss1")
