@@ -1,7 +1,7 @@
 # The SDL that the sdl backend links, as the target verbarium_sdl2.
 #
 # Debian's libSDL2 links its sound drivers, and with them the sound and codec libraries, libdbus
-# and libsystemd: a third of the libraries the program loads, about 10 MB that a cold start
+# and libsystemd: nearly half of the libraries the program loads, about 10 MB that a cold start
 # reads from the disk before main runs. Its SDL_Init also connects to the session and system
 # buses, for a screen saver the program leaves alone and for input methods that SDL reaches
 # through X's as well. So where scripts/fetch-sdl-source has put Debian's source of the same
