@@ -1,10 +1,11 @@
 // The lookup engine at scale. The text pipeline (splitting, link conversion, HTML stripping)
 // on generated pages of 100 KB (500 items, 5,000 tags) and 1 MB (5,000 items, 50,000 tags):
-// the time must grow with the page, not with its square. And one whole exchange with a local
-// dictd, beside the bare exchange over a socket (the floor) and Debian's dict client asking
-// the same server for the same words.
+// the time must grow with the page, not with its square; and one DICT reply of 7.9 MB split
+// into its definition. And one whole exchange with a local dictd, beside the bare exchange
+// over a socket (the floor) and Debian's dict client asking the same server for the same words.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -100,6 +101,32 @@ void BM_StripHtml(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * page.Length());
 }
 BENCHMARK(BM_StripHtml)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// One DICT entry of 7.9 MB as dictd sends it, lines of ten words ending "\r\n", split into its
+// definition: the work between a large reply's last byte and its showing.
+void BM_SplitLargeDictReply(benchmark::State& state) {
+    const char* const words[] = {"quillword", "river", "language", "the", "brown", "fox"};
+    std::string reply =
+        "150 1 definitions retrieved\r\n151 \"quillword\" big \"One large entry\"\r\n";
+    for (size_t i = 0; reply.size() < 7900000; i++)
+        reply += std::string(words[(i * 7 + i / 10) % 6]) + (i % 10 == 9 ? "\r\n" : " ");
+    reply += "\r\n.\r\n250 ok\r\n";
+    const BString text(reply.c_str());
+    QuietStdout quiet;
+    for (auto _ : state) {
+        MemoryHost host;
+        SetDictSource(host, 2628, "big");
+        host.definitions.assign(1, BString());
+        // Resident, as the lookup makes the room it receives into.
+        BString copy = text;
+        const auto start = std::chrono::steady_clock::now();
+        host.SplitDefinitions(std::move(copy));
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.counters["bytes"] = double(host.definitions[0].Length());
+    }
+}
+BENCHMARK(BM_SplitLargeDictReply)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const char* const kWords[] = {"house", "home", "foot race"};
 

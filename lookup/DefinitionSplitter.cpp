@@ -1,6 +1,7 @@
 #include "lookup/DefinitionSplitter.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "app/Constants.h"
@@ -170,10 +171,24 @@ void DefinitionSplitter::FinishDefinition(int32 index, const BString& reference)
         definition.IRemoveAll(reference.String());
         definition << "\n\t\t---" << reference << "\n\n\n\n\n\n\n\n.";
     }
+    // Without references the text is a piece of the list as it came: the list was cut at the
+    // first LIST END and the item at its first ITEM END, so neither is in it. They can only be
+    // there once the removal before them joined the bytes around a marker, and a definition of
+    // megabytes is spared two passes when it did not.
+    const bool cleanCut = !HasReferences();
+    const int32 before = definition.Length();
     definition.IRemoveAll(Field(SourceField::LIST_START).String());
-    definition.IRemoveAll(Field(SourceField::LIST_END).String());
+    if (!cleanCut || definition.Length() != before || !Whole(SourceField::LIST_END))
+        definition.IRemoveAll(Field(SourceField::LIST_END).String());
     definition.IRemoveAll(Field(SourceField::ITEM_START).String());
-    definition.IRemoveAll(Field(SourceField::ITEM_END).String());
+    if (!cleanCut || definition.Length() != before || !Whole(SourceField::ITEM_END))
+        definition.IRemoveAll(Field(SourceField::ITEM_END).String());
+}
+
+// Whether the field's text stops at no NUL byte: a removal takes it only up to the first.
+bool DefinitionSplitter::Whole(int32 field) const {
+    const BString& text = Field(field);
+    return std::strlen(text.String()) == size_t(text.Length());
 }
 
 void DefinitionSplitter::PrepareText(int32 index) {

@@ -39,6 +39,7 @@ private:
     // Carriage returns out, links converted, HTML stripped; then the progress is shown.
     void PrepareText(int32 index);
     bool HasReferences() const;
+    bool Whole(int32 field) const;
     const BString& Field(int32 field) const { return fFields[field]; }
 
     LookupHost& fHost;

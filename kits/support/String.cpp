@@ -1,5 +1,6 @@
 #include "String.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -134,6 +135,35 @@ public:
         return std::string_view::npos;
     }
 
+    // Every hit, left to right, each after the one before: the blocks are gone through once,
+    // where searching again after each hit would start over on the blocks of the last.
+    void EachHit(std::vector<size_t>& hits) const {
+        constexpr size_t kStride = 4 * kBlock;
+        size_t next = 0;
+        size_t i = 0;
+        for (; i + kStride <= fLast + 1; i += kStride) {
+            const Block a = Candidates(i), b = Candidates(i + kBlock);
+            const Block c = Candidates(i + 2 * kBlock), d = Candidates(i + 3 * kBlock);
+            if (CandidateBits(a | b | c | d) == 0)
+                continue;
+            uint64 bits = uint64(CandidateBits(a)) | uint64(CandidateBits(b)) << 16 |
+                          uint64(CandidateBits(c)) << 32 | uint64(CandidateBits(d)) << 48;
+            for (; bits != 0; bits &= bits - 1) {
+                const size_t at = i + size_t(__builtin_ctzll(bits));
+                if (at >= next && MatchesFolded(fText + at, fNeedle)) {
+                    hits.push_back(at);
+                    next = at + fNeedle.size();
+                }
+            }
+        }
+        for (i = std::max(i, next); i <= fLast; ++i) {
+            if (MatchesFolded(fText + i, fNeedle)) {
+                hits.push_back(i);
+                i += fNeedle.size() - 1;
+            }
+        }
+    }
+
 private:
     // A needle of blanks only is anchored on its first and last byte.
     static size_t Anchor(size_t found, size_t otherwise) {
@@ -190,10 +220,7 @@ std::vector<size_t> FindEachIgnoreCase(std::string_view haystack, std::string_vi
             hits.push_back(at);
         return hits;
     }
-    const ShortFoldedSearch search(haystack, needle);
-    for (size_t at = search.Find(0); at != std::string_view::npos;
-         at = search.Find(at + needle.size()))
-        hits.push_back(at);
+    ShortFoldedSearch(haystack, needle).EachHit(hits);
     return hits;
 }
 
