@@ -111,18 +111,9 @@ public:
 
     // The first hit at or after from.
     size_t Find(size_t from) const {
-        // Four blocks at a time: most stretches of text hold no candidate, and that is found
-        // out with one test for all four.
-        constexpr size_t kStride = 4 * kBlock;
         size_t i = from;
         for (; i + kStride <= fLast + 1; i += kStride) {
-            const Block a = Candidates(i), b = Candidates(i + kBlock);
-            const Block c = Candidates(i + 2 * kBlock), d = Candidates(i + 3 * kBlock);
-            if (CandidateBits(a | b | c | d) == 0)
-                continue;
-            uint64 bits = uint64(CandidateBits(a)) | uint64(CandidateBits(b)) << 16 |
-                          uint64(CandidateBits(c)) << 32 | uint64(CandidateBits(d)) << 48;
-            for (; bits != 0; bits &= bits - 1) {
+            for (uint64 bits = StrideCandidates(i); bits != 0; bits &= bits - 1) {
                 const size_t at = i + size_t(__builtin_ctzll(bits));
                 if (MatchesFolded(fText + at, fNeedle))
                     return at;
@@ -138,17 +129,10 @@ public:
     // Every hit, left to right, each after the one before: the blocks are gone through once,
     // where searching again after each hit would start over on the blocks of the last.
     void EachHit(std::vector<size_t>& hits) const {
-        constexpr size_t kStride = 4 * kBlock;
         size_t next = 0;
         size_t i = 0;
         for (; i + kStride <= fLast + 1; i += kStride) {
-            const Block a = Candidates(i), b = Candidates(i + kBlock);
-            const Block c = Candidates(i + 2 * kBlock), d = Candidates(i + 3 * kBlock);
-            if (CandidateBits(a | b | c | d) == 0)
-                continue;
-            uint64 bits = uint64(CandidateBits(a)) | uint64(CandidateBits(b)) << 16 |
-                          uint64(CandidateBits(c)) << 32 | uint64(CandidateBits(d)) << 48;
-            for (; bits != 0; bits &= bits - 1) {
+            for (uint64 bits = StrideCandidates(i); bits != 0; bits &= bits - 1) {
                 const size_t at = i + size_t(__builtin_ctzll(bits));
                 if (at >= next && MatchesFolded(fText + at, fNeedle)) {
                     hits.push_back(at);
@@ -165,6 +149,20 @@ public:
     }
 
 private:
+    static constexpr size_t kStride = 4 * kBlock;
+
+    // The candidates among the kStride positions from i, a bit each. Four blocks at a time:
+    // most stretches of text hold no candidate, and that is found out with one test for all
+    // four.
+    uint64 StrideCandidates(size_t i) const {
+        const Block a = Candidates(i), b = Candidates(i + kBlock);
+        const Block c = Candidates(i + 2 * kBlock), d = Candidates(i + 3 * kBlock);
+        if (CandidateBits(a | b | c | d) == 0)
+            return 0;
+        return uint64(CandidateBits(a)) | uint64(CandidateBits(b)) << 16 |
+               uint64(CandidateBits(c)) << 32 | uint64(CandidateBits(d)) << 48;
+    }
+
     // A needle of blanks only is anchored on its first and last byte.
     static size_t Anchor(size_t found, size_t otherwise) {
         return found == std::string_view::npos ? otherwise : found;
