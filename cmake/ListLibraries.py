@@ -16,14 +16,18 @@ def opened_by_sdl(config):
     """The X11 driver's libraries named in SDL's configuration, where the loader finds them."""
     with open(config, encoding="utf-8") as header:
         names = re.findall(r'#define SDL_VIDEO_DRIVER_X11_DYNAMIC\w*\s+"([^"]+)"', header.read())
-    paths = []
+    loaded = []
     for name in names:
         try:
             ctypes.CDLL(name)
+            loaded.append(name)
         except OSError:
-            continue
-        with open("/proc/self/maps", encoding="utf-8") as maps:
-            found = re.search(rf"\s(/\S*/{re.escape(name)}[.\d]*)$", maps.read(), re.MULTILINE)
+            pass
+    with open("/proc/self/maps", encoding="utf-8") as maps:
+        mapped = maps.read()
+    paths = []
+    for name in loaded:
+        found = re.search(rf"\s(/\S*/{re.escape(name)}[.\d]*)$", mapped, re.MULTILINE)
         if found:
             # By its soname, as ldd names the linked ones, so that an update keeps the path.
             by_name = os.path.join(os.path.dirname(found.group(1)), name)

@@ -12,7 +12,6 @@ option(VERBARIUM_SYSTEM_SDL "Link Debian's libSDL2 even where SDL's source has b
 
 # Looked for again at every build: a source fetched after the first configure is taken up.
 file(GLOB sdl_sources LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/build-sources/libsdl2-*)
-list(FILTER sdl_sources INCLUDE REGEX "/libsdl2-[^/]+$")
 list(SORT sdl_sources)
 list(POP_BACK sdl_sources sdl_source)
 
